@@ -1,0 +1,277 @@
+#include "db/Connection.h"
+
+#include <algorithm>
+
+#include "db/FirebirdStatus.h"
+#include "db/SqlMarkers.h"
+
+namespace corvexa::db {
+
+namespace {
+
+constexpr std::size_t kMaxCachedStatements = 64;
+constexpr unsigned kDialect = 3;
+
+}  // namespace
+
+Connection::Connection(std::shared_ptr<ClientLibrary> client, ConnectionSettings settings)
+    : m_client(std::move(client)),
+      m_settings(std::move(settings)),
+      m_noneCharset(charsetFromName(m_settings.charset)) {}
+
+Connection::~Connection() { close(); }
+
+Firebird::IUtil* Connection::util() const { return m_client->master()->getUtilInterface(); }
+
+std::string Connection::databaseAddress() const {
+    if (m_settings.host.empty()) return m_settings.path;
+    std::string address = m_settings.host;
+    if (!m_settings.port.empty()) address += "/" + m_settings.port;
+    return address + ":" + m_settings.path;
+}
+
+void Connection::open() {
+    if (isOpen()) return;
+    Firebird::IMaster* master = m_client->master();
+    Status status(master);
+    Firebird::IXpbBuilder* dpb = nullptr;
+    try {
+        if (!m_provider) m_provider = master->getDispatcher();
+        dpb = util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        if (!m_settings.user.empty()) {
+            dpb->insertString(&status, isc_dpb_user_name, m_settings.user.c_str());
+        }
+        if (!m_settings.password.empty()) {
+            dpb->insertString(&status, isc_dpb_password, m_settings.password.c_str());
+        }
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        if (m_settings.host.empty()) {
+            // No server named: the file is opened by the embedded engine.
+            dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        }
+        const std::string address = databaseAddress();
+        m_attachment = m_provider->attachDatabase(&status, address.c_str(),
+                                                  dpb->getBufferLength(&status),
+                                                  dpb->getBuffer(&status));
+        dpb->dispose();
+        dpb = nullptr;
+    } catch (const Firebird::FbException& e) {
+        if (dpb) dpb->dispose();
+        throw toDbError(e, util());
+    }
+    bindLegacyTypes();
+}
+
+void Connection::bindLegacyTypes() {
+    // Firebird 4 and later may hand out 128-bit integers, DECFLOAT and
+    // time-zone types; asking for the older forms keeps sums exact decimals.
+    // Older servers do not know the statement, which is fine.
+    static const char* const kBinds[] = {"SET BIND OF INT128 TO LEGACY",
+                                         "SET BIND OF DECFLOAT TO LEGACY",
+                                         "SET BIND OF TIME ZONE TO LEGACY"};
+    Status status(m_client->master());
+    for (const char* sql : kBinds) {
+        try {
+            m_attachment->execute(&status, nullptr, 0, sql, kDialect, nullptr, nullptr, nullptr,
+                                  nullptr);
+        } catch (const Firebird::FbException&) {
+            return;
+        }
+    }
+}
+
+void Connection::close() noexcept {
+    dropStatements();
+    Status status(m_client->master());
+    if (m_transaction) {
+        try {
+            m_transaction->commit(&status);
+        } catch (const Firebird::FbException&) {
+            m_transaction->release();
+        }
+        m_transaction = nullptr;
+    }
+    if (m_attachment) {
+        try {
+            m_attachment->detach(&status);
+        } catch (const Firebird::FbException&) {
+            m_attachment->release();
+        }
+        m_attachment = nullptr;
+    }
+    if (m_provider) {
+        m_provider->release();
+        m_provider = nullptr;
+    }
+}
+
+void Connection::noteFailure(bool connectionLost) noexcept {
+    if (!connectionLost || !m_attachment) return;
+    // The attachment is gone on the server side: release the handles without
+    // talking to it, and reconnect on the next statement.
+    for (auto& [text, prepared] : m_statements) {
+        if (prepared->statement) prepared->statement->release();
+    }
+    m_statements.clear();
+    if (m_transaction) m_transaction->release();
+    m_transaction = nullptr;
+    m_attachment->release();
+    m_attachment = nullptr;
+}
+
+void Connection::dropStatements() noexcept {
+    Status status(m_client->master());
+    auto freeOne = [&](PreparedStatement& p) {
+        if (p.input) p.input->release();
+        if (p.output) p.output->release();
+        if (p.statement) {
+            try {
+                p.statement->free(&status);
+            } catch (const Firebird::FbException&) {
+                p.statement->release();
+            }
+        }
+        p.input = p.output = nullptr;
+        p.statement = nullptr;
+    };
+    for (auto& [text, prepared] : m_statements) freeOne(*prepared);
+    m_statements.clear();
+    for (auto& prepared : m_oneOff) freeOne(*prepared);
+    m_oneOff.clear();
+}
+
+Firebird::ITransaction* Connection::transaction() {
+    open();
+    if (m_transaction) return m_transaction;
+    Status status(m_client->master());
+    Firebird::IXpbBuilder* tpb = nullptr;
+    try {
+        tpb = util()->getXpbBuilder(&status, Firebird::IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&status, isc_tpb_read);
+        tpb->insertTag(&status, isc_tpb_read_committed);
+        tpb->insertTag(&status, isc_tpb_rec_version);
+        tpb->insertTag(&status, isc_tpb_nowait);
+        m_transaction = m_attachment->startTransaction(&status, tpb->getBufferLength(&status),
+                                                       tpb->getBuffer(&status));
+        tpb->dispose();
+    } catch (const Firebird::FbException& e) {
+        if (tpb) tpb->dispose();
+        noteFailure(isConnectionLost(e));
+        throw toDbError(e, util());
+    }
+    return m_transaction;
+}
+
+void Connection::evictIfFull() {
+    if (m_statements.size() < kMaxCachedStatements) return;
+    auto oldest = m_statements.end();
+    for (auto it = m_statements.begin(); it != m_statements.end(); ++it) {
+        if (it->second->inUse) continue;
+        if (oldest == m_statements.end() || it->second->lastUse < oldest->second->lastUse) {
+            oldest = it;
+        }
+    }
+    if (oldest == m_statements.end()) return;
+    Status status(m_client->master());
+    PreparedStatement& p = *oldest->second;
+    if (p.input) p.input->release();
+    if (p.output) p.output->release();
+    try {
+        p.statement->free(&status);
+    } catch (const Firebird::FbException&) {
+        p.statement->release();
+    }
+    m_statements.erase(oldest);
+}
+
+PreparedStatement& Connection::acquire(const std::string& sql) {
+    Firebird::ITransaction* tra = transaction();
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end() && !found->second->inUse) {
+        found->second->inUse = true;
+        found->second->lastUse = ++m_useCounter;
+        return *found->second;
+    }
+    auto prepared = std::make_unique<PreparedStatement>();
+    MarkedStatement marked = replaceNamedMarkers(sql);
+    prepared->text = sql;
+    prepared->markers = std::move(marked.markers);
+    Status status(m_client->master());
+    try {
+        prepared->statement =
+            m_attachment->prepare(&status, tra, 0, marked.text.c_str(), kDialect,
+                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        prepared->input = prepared->statement->getInputMetadata(&status);
+        prepared->output = prepared->statement->getOutputMetadata(&status);
+    } catch (const Firebird::FbException& e) {
+        if (prepared->input) prepared->input->release();
+        if (prepared->statement) prepared->statement->release();
+        noteFailure(isConnectionLost(e));
+        throw toDbError(e, util());
+    }
+    prepared->inUse = true;
+    prepared->lastUse = ++m_useCounter;
+    if (found != m_statements.end()) {
+        // The cached one is busy (a nested query runs the same text).
+        m_oneOff.push_back(std::move(prepared));
+        return *m_oneOff.back();
+    }
+    evictIfFull();
+    auto& slot = m_statements[sql];
+    slot = std::move(prepared);
+    return *slot;
+}
+
+void Connection::release(PreparedStatement& prepared) noexcept {
+    prepared.inUse = false;
+    auto it = std::find_if(m_oneOff.begin(), m_oneOff.end(),
+                           [&](const auto& p) { return p.get() == &prepared; });
+    if (it == m_oneOff.end()) return;
+    Status status(m_client->master());
+    if (prepared.input) prepared.input->release();
+    if (prepared.output) prepared.output->release();
+    try {
+        prepared.statement->free(&status);
+    } catch (const Firebird::FbException&) {
+        prepared.statement->release();
+    }
+    m_oneOff.erase(it);
+}
+
+std::string Connection::engineVersion() {
+    Firebird::ITransaction* tra = transaction();
+    Status status(m_client->master());
+    // One short row, read through a message laid out here by hand.
+    try {
+        Firebird::IMetadataBuilder* builder =
+            m_client->master()->getMetadataBuilder(&status, 1);
+        builder->setType(&status, 0, SQL_VARYING + 1);
+        builder->setLength(&status, 0, 60);
+        builder->setCharSet(&status, 0, 0);
+        Firebird::IMessageMetadata* meta = builder->getMetadata(&status);
+        builder->release();
+        alignas(8) unsigned char buffer[256] = {};
+        Firebird::IResultSet* rs = m_attachment->openCursor(
+            &status, tra, 0,
+            "select cast(rdb$get_context('SYSTEM', 'ENGINE_VERSION') as varchar(60)) "
+            "from rdb$database",
+            kDialect, nullptr, nullptr, meta, nullptr, 0);
+        std::string version;
+        if (rs->fetchNext(&status, buffer) == Firebird::IStatus::RESULT_OK) {
+            const unsigned offset = meta->getOffset(&status, 0);
+            const unsigned nullOffset = meta->getNullOffset(&status, 0);
+            if (*reinterpret_cast<short*>(buffer + nullOffset) == 0) {
+                const auto length = *reinterpret_cast<unsigned short*>(buffer + offset);
+                version.assign(reinterpret_cast<char*>(buffer + offset + 2), length);
+            }
+        }
+        rs->close(&status);
+        meta->release();
+        return version;
+    } catch (const Firebird::FbException& e) {
+        noteFailure(isConnectionLost(e));
+        throw toDbError(e, util());
+    }
+}
+
+}  // namespace corvexa::db

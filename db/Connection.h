@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "db/ClientLibrary.h"
+#include "db/ConnectionSettings.h"
+#include "db/TextDecoding.h"
+
+namespace Firebird {
+class IAttachment;
+class IMaster;
+class IMessageMetadata;
+class IProvider;
+class IStatement;
+class ITransaction;
+class IUtil;
+}  // namespace Firebird
+
+namespace corvexa::db {
+
+struct ColumnInfo;
+
+// A statement prepared once and kept while the same text runs again.
+struct PreparedStatement {
+    std::string text;
+    std::vector<std::string> markers;
+    Firebird::IStatement* statement = nullptr;
+    Firebird::IMessageMetadata* input = nullptr;
+    Firebird::IMessageMetadata* output = nullptr;
+    bool inUse = false;
+    std::uint64_t lastUse = 0;
+};
+
+// The one connection to the ERP database. Everything it runs is inside a
+// read-only, read-committed transaction: the program cannot change the data.
+class Connection {
+public:
+    Connection(std::shared_ptr<ClientLibrary> client, ConnectionSettings settings);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Throws DbError with the server's own message.
+    void open();
+    void close() noexcept;
+    bool isOpen() const { return m_attachment != nullptr; }
+    const ConnectionSettings& settings() const { return m_settings; }
+
+    // The attach string: "host/port:path", "host:path", or the bare path for
+    // the embedded engine.
+    std::string databaseAddress() const;
+    // The server's version text, e.g. "3.0.11"; opens the connection on demand.
+    std::string engineVersion();
+
+    // For the query object.
+    PreparedStatement& acquire(const std::string& sql);
+    void release(PreparedStatement& prepared) noexcept;
+    Firebird::ITransaction* transaction();
+    Firebird::IUtil* util() const;
+    Firebird::IMaster* master() const { return m_client->master(); }
+    Firebird::IAttachment* attachment() const { return m_attachment; }
+    SourceCharset noneCharset() const { return m_noneCharset; }
+    // A lost connection is dropped so that the next statement reconnects.
+    void noteFailure(bool connectionLost) noexcept;
+
+private:
+    void bindLegacyTypes();
+    void dropStatements() noexcept;
+    void evictIfFull();
+
+    std::shared_ptr<ClientLibrary> m_client;
+    ConnectionSettings m_settings;
+    SourceCharset m_noneCharset;
+    Firebird::IProvider* m_provider = nullptr;
+    Firebird::IAttachment* m_attachment = nullptr;
+    Firebird::ITransaction* m_transaction = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> m_statements;
+    std::vector<std::unique_ptr<PreparedStatement>> m_oneOff;
+    std::uint64_t m_useCounter = 0;
+};
+
+}  // namespace corvexa::db

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/DateTime.h"
+#include "db/Decimal.h"
+
+#include <firebird/Interface.h>
+
+namespace corvexa::db {
+
+class Connection;
+class Query;
+struct PreparedStatement;
+
+// One column of the current row. NULL reads as the zero of each kind: empty
+// text, 0, and the zero date 30/12/1899 00:00:00.
+class Field {
+public:
+    enum class Kind { Text, Integer, Decimal, Double, Date, Time, Timestamp, Boolean, Blob, Other };
+
+    bool isNull() const;
+    Kind kind() const { return m_column->kind; }
+    const std::string& name() const { return m_column->name; }
+    // CHAR columns lose their trailing blanks; numbers are written with a point.
+    std::string asString() const;
+    Decimal asDecimal() const;  // DOUBLE columns: rounded to 15 significant digits
+    std::int64_t asInteger() const;  // fractions rounded half away from zero
+    double asDouble() const;
+    DateTime asDateTime() const;
+
+    struct Column {
+        std::string name;  // upper case, as the server names it
+        Kind kind = Kind::Other;
+        unsigned type = 0;
+        unsigned length = 0;
+        int scale = 0;
+        unsigned charset = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+
+private:
+    friend class Query;
+    Field(const Query& query, const Column& column) : m_query(&query), m_column(&column) {}
+    const unsigned char* data() const;
+    std::string readTextBlob(ISC_QUAD id) const;
+
+    const Query* m_query;
+    const Column* m_column;
+};
+
+// The query object through which every statement runs: statement text with
+// named date markers, parameters by position, open, and a walk over the rows.
+class Query {
+public:
+    explicit Query(Connection& connection);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Connection& connection() const { return m_connection; }
+
+    void close() noexcept;
+    void clearSql();  // also closes and forgets the parameters
+    void setSql(std::string_view text);
+    void addLine(std::string_view line);  // lines are joined with a line break
+    const std::string& sql() const { return m_sql; }
+
+    // Parameters by position (0 = first distinct marker). A date parameter
+    // takes the type the server expects there: DATE, TIMESTAMP or text.
+    void setDate(std::size_t index, const DateTime& value);
+    void setDateTime(std::size_t index, const DateTime& value);
+
+    // Runs the statement and stands on its first row (or at the end).
+    void open();
+    bool active() const { return m_cursor != nullptr; }
+    bool eof() const { return m_eof; }
+    // Moving past the last row leaves that row current and sets eof.
+    void next();
+
+    std::size_t fieldCount() const { return m_columns.size(); }
+    Field field(std::size_t index) const;
+    // Case-insensitive; throws DbError for an unknown name.
+    Field field(std::string_view name) const;
+    Field operator[](std::string_view name) const { return field(name); }
+
+private:
+    friend class Field;
+    struct Parameter {
+        DateTime value;
+        bool withTime = false;
+        bool set = false;
+    };
+    void describeColumns();
+    void fillInput(std::vector<unsigned char>& buffer);
+    bool fetchInto(std::vector<unsigned char>& buffer);
+
+    Connection& m_connection;
+    std::string m_sql;
+    std::vector<Parameter> m_parameters;
+    PreparedStatement* m_prepared = nullptr;
+    Firebird::IResultSet* m_cursor = nullptr;
+    std::vector<Field::Column> m_columns;
+    std::vector<unsigned char> m_row;
+    std::vector<unsigned char> m_spare;
+    bool m_hasRow = false;
+    bool m_eof = true;
+};
+
+}  // namespace corvexa::db

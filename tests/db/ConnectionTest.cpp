@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+namespace corvexa::db {
+namespace {
+
+using testing::TestDatabase;
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DbError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(Connection, OpensOverTcpAndReportsTheServerVersion) {
+    TestDatabase database("conn_ok", "WIN1252", false);
+    Connection connection(testing::testClient(), database.settings());
+    connection.open();
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(connection.engineVersion().substr(0, 2), "3.");
+    EXPECT_EQ(connection.databaseAddress(), database.settings().host + "/" +
+                                                database.settings().port + ":" +
+                                                database.path().string());
+}
+
+TEST(Connection, FailuresKeepTheServersOwnText) {
+    TestDatabase database("conn_fail", "WIN1252", false);
+    auto wrongPassword = database.settings();
+    wrongPassword.password = "wrong";
+    auto unknownUser = database.settings();
+    unknownUser.user = "NOBODY";
+    auto noServer = database.settings();
+    noServer.port = "1";
+    auto noFile = database.settings();
+    noFile.path = database.path().string() + ".missing";
+
+    struct Case {
+        const char* what;
+        ConnectionSettings settings;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"wrong password", wrongPassword, "user name and password are not defined"},
+        {"unknown user", unknownUser, "user name and password are not defined"},
+        {"no server", noServer, "Unable to complete network request to host"},
+        {"no database file", noFile, "I/O error"},
+    };
+    for (const auto& c : cases) {
+        Connection connection(testing::testClient(), c.settings);
+        const std::string error = errorOf([&] { connection.open(); });
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+        EXPECT_FALSE(connection.isOpen());
+    }
+}
+
+TEST(Connection, WithoutHostTheFileIsOpenedByTheEmbeddedEngine) {
+    testing::TempFolder folder;
+    const auto file = folder.path() / "local.fdb";
+    testing::createEmbeddedDatabase(
+        file, "WIN1252",
+        {"create table t (nome varchar(20))", "insert into t values ('PÃO FRANCÊS')"});
+    Connection connection(testing::testClient(), ConnectionSettings{"SYSDBA", "", "3050", "",
+                                                                    file.string(), ""});
+    EXPECT_EQ(connection.databaseAddress(), file.string());
+    Query query(connection);
+    query.setSql("select nome from t");
+    query.open();
+    EXPECT_EQ(query.field("NOME").asString(), "PÃO FRANCÊS");
+}
+
+TEST(Connection, MissingClientLibraryIsAClearError) {
+    testing::TempFolder empty;
+    const std::string error = errorOf([&] { ClientLibrary::load(empty.path()); });
+    EXPECT_NE(error.find(ClientLibrary::fileName()), std::string::npos) << error;
+    EXPECT_NE(error.find(empty.path().string()), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace corvexa::db
