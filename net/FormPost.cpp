@@ -1,0 +1,39 @@
+#include "net/FormPost.h"
+
+namespace corvexa::net {
+
+bool isAcceptedReply(std::string_view body) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const auto first = body.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const auto last = body.find_last_not_of(kBlanks);
+    return body.substr(first, last - first + 1) == "1";
+}
+
+HttpRequest formRequest(std::string url, const FormFields& fields) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.body = encodeForm(fields);
+    request.headers = {
+        {"Content-Type", "application/x-www-form-urlencoded"},
+        {"Accept", "text/html, image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"},
+        {"User-Agent", "Mozilla/4.0"},
+    };
+    return request;
+}
+
+FormPostResult postForm(const HttpsClient& client, const HttpRequest& request) {
+    try {
+        const HttpResponse response = client.post(request);
+        if (response.status >= 400) {
+            return {false, HttpError(response).what()};
+        }
+        return {isAcceptedReply(response.body), std::nullopt};
+    } catch (const HttpError& error) {
+        return {false, error.what()};
+    }
+}
+
+}  // namespace corvexa::net

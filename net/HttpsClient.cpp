@@ -1,0 +1,181 @@
+#include "net/HttpsClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "net/CharsetDecoding.h"
+
+namespace corvexa::net {
+namespace {
+
+constexpr long kMaxRedirects = 5;
+
+// libcurl must be initialised once per process before any handle exists,
+// and its initialisation is not thread-safe: a function-local static is.
+void initialiseCurlOnce() {
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK) {
+        throw HttpError(curl_easy_strerror(result));
+    }
+}
+
+bool isHttpsUrl(const std::string& url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() < kScheme.size()) {
+        return false;
+    }
+    return std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+        return a == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+struct Transfer {
+    std::string raw;
+    bool truncated = false;
+    std::string statusLine;
+};
+
+size_t onBodyData(char* data, size_t, size_t size, void* userdata) {
+    auto& transfer = *static_cast<Transfer*>(userdata);
+    const size_t room = kMaxReplyBytes - transfer.raw.size();
+    if (size > room) {
+        transfer.raw.append(data, room);
+        transfer.truncated = true;
+        return 0;  // ends the transfer; post() tells this apart from a real failure
+    }
+    transfer.raw.append(data, size);
+    return size;
+}
+
+size_t onHeaderLine(char* data, size_t, size_t size, void* userdata) {
+    auto& transfer = *static_cast<Transfer*>(userdata);
+    const std::string_view line(data, size);
+    // Every response of a redirect chain starts with its own status line;
+    // the last one belongs to the response that is returned.
+    if (line.starts_with("HTTP/")) {
+        transfer.statusLine = oneLine(std::string(line));
+    }
+    return size;
+}
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+HeaderList makeHeaderList(const HttpRequest& request) {
+    HeaderList list(nullptr, &curl_slist_free_all);
+    auto append = [&](const std::string& line) {
+        curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+        if (grown == nullptr) {
+            throw HttpError("out of memory while building the request headers");
+        }
+        list.release();
+        list.reset(grown);
+    };
+    for (const auto& [name, value] : request.headers) {
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        append(value.empty() ? name + ";" : name + ": " + value);
+    }
+    // No "Expect: 100-continue" round trip before large bodies.
+    append("Expect:");
+    return list;
+}
+
+}  // namespace
+
+bool isSuccess(const HttpResponse& response) {
+    return response.status >= 200 && response.status <= 299;
+}
+
+HttpError::HttpError(HttpResponse response)
+    : std::runtime_error(response.statusLine.empty()
+                             ? "HTTP status " + std::to_string(response.status)
+                             : response.statusLine),
+      m_response(std::move(response)) {}
+
+HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
+
+HttpResponse HttpsClient::post(const HttpRequest& request) const {
+    if (request.url.empty()) {
+        throw HttpError("no address configured");
+    }
+    if (!isHttpsUrl(request.url)) {
+        throw HttpError("only https:// addresses are allowed: " + request.url);
+    }
+    initialiseCurlOnce();
+
+    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        throw HttpError("could not create a libcurl handle");
+    }
+    CURL* h = curl.get();
+    const HeaderList headers = makeHeaderList(request);
+    Transfer transfer;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // HTTP/1.1 keeps the reason phrase in the status line that error
+    // messages show.
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    long tlsVersions = CURL_SSLVERSION_TLSv1_2;
+    if (request.tls12Only) {
+        tlsVersions |= CURL_SSLVERSION_MAX_TLSv1_2;
+    }
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersions);
+    if (!m_caFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, m_caFile.c_str());
+    }
+
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBodyData);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeaderLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(h);
+    const bool cutShort = result == CURLE_WRITE_ERROR && transfer.truncated;
+    if (result != CURLE_OK && !cutShort) {
+        throw HttpError(oneLine(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)));
+    }
+
+    HttpResponse response;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    const char* contentType = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+    if (contentType != nullptr) {
+        response.contentType = contentType;
+    }
+    response.statusLine = std::move(transfer.statusLine);
+    response.truncated = transfer.truncated;
+    response.body = toUtf8(transfer.raw, charsetOf(response.contentType));
+    return response;
+}
+
+}  // namespace corvexa::net

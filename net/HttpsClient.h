@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvexa::net {
+
+struct HttpRequest {
+    std::string url;  // must start with https://
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool followRedirects = false;  // at most 5, and only to https:// addresses
+    bool tls12Only = false;        // offer TLS 1.2 alone instead of 1.2 or later
+    long connectTimeoutSeconds = 10;
+    long totalTimeoutSeconds = 60;
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string statusLine;  // e.g. "HTTP/1.1 500 Internal Server Error"
+    std::string body;        // decoded from the declared charset into UTF-8
+    std::string contentType;
+    bool truncated = false;  // the reply was longer than kMaxReplyBytes
+};
+
+// Replies are kept up to this many bytes; the rest is not read.
+inline constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
+
+// 200 to 299.
+bool isSuccess(const HttpResponse& response);
+
+// One-line message of a failed exchange. For an error status the message is
+// the status line and the response (with its body) comes along.
+class HttpError : public std::runtime_error {
+public:
+    explicit HttpError(const std::string& message) : std::runtime_error(message) {}
+    explicit HttpError(HttpResponse response);
+
+    const std::optional<HttpResponse>& response() const { return m_response; }
+
+private:
+    std::optional<HttpResponse> m_response;
+};
+
+// POSTs over HTTPS with libcurl. The server's certificate and host name are
+// always verified, against the system's roots or against caFile (PEM) when
+// one is given. Each post uses a fresh connection: nothing (cookies, kept
+// connections) carries over from one post to the next.
+class HttpsClient {
+public:
+    explicit HttpsClient(std::string caFile = {});
+
+    // Returns the final response whatever its status; callers decide what an
+    // error status means (isSuccess, HttpError(response)). Throws HttpError
+    // when there is no response: an address that is not https://, no
+    // connection, a TLS failure, a time-out, a redirect that is not allowed.
+    HttpResponse post(const HttpRequest& request) const;
+
+private:
+    std::string m_caFile;
+};
+
+}  // namespace corvexa::net

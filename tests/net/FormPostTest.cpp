@@ -1,0 +1,126 @@
+#include "net/FormPost.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/net/StandinTest.h"
+
+namespace corvexa::net::testing {
+namespace {
+
+using standin::Reply;
+using ::testing::HasSubstr;
+
+class FormPostTest : public StandinTest {
+protected:
+    FormPostResult post(const FormFields& fields = {{"email", "a@b.com"}, {"json", "{}"}}) {
+        return postForm(trustingClient(), url("/dashboard/app.php"), fields);
+    }
+};
+
+TEST_F(FormPostTest, AcceptedOnlyWhenTheTrimmedReplyIsExactlyOne) {
+    struct Case {
+        std::string reply;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"1", true},
+        {"1\r\n", true},
+        {" 1 ", true},
+        {"\t\n1\r\n \t", true},
+        {"01", false},
+        {"1.", false},
+        {"ok", false},
+        {"", false},
+        {"1 1", false},
+        {"\n", false},
+        {"1\v", false},
+        {"\xC2\xA0"
+         "1",
+         false},
+    };
+    for (const Case& c : cases) {
+        standin().setReply(Reply::fixed(200, c.reply));
+        const FormPostResult result = post();
+        EXPECT_EQ(result.accepted, c.accepted) << "reply [" << c.reply << "]";
+        EXPECT_FALSE(result.error.has_value()) << "reply [" << c.reply << "]";
+    }
+}
+
+TEST_F(FormPostTest, ErrorStatusIsNotAcceptedWhateverTheBody) {
+    standin().setReply(Reply::fixed(500, "1"));
+    const FormPostResult serverError = post();
+    EXPECT_FALSE(serverError.accepted);
+    EXPECT_EQ(serverError.error, "HTTP/1.1 500 Internal Server Error");
+
+    standin().setReply(Reply::fixed(404, "1"));
+    EXPECT_EQ(post().error, "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(FormPostTest, TransportFailuresAreNotAcceptedWithTheirText) {
+    const RefusingPort closed;
+    const FormPostResult refused = postForm(
+        trustingClient(), "https://127.0.0.1:" + std::to_string(closed.port()) + "/app.php", {});
+    EXPECT_FALSE(refused.accepted);
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_THAT(*refused.error, HasSubstr("Failed to connect"));
+
+    const FormPostResult untrusted = postForm(HttpsClient(), url("/app.php"), {});
+    EXPECT_FALSE(untrusted.accepted);
+    ASSERT_TRUE(untrusted.error.has_value());
+    EXPECT_THAT(*untrusted.error, HasSubstr("SSL certificate problem"));
+
+    standin().setReply(Reply::hang(std::chrono::seconds(60)));
+    HttpRequest request = formRequest(url("/app.php"), {});
+    request.totalTimeoutSeconds = 2;
+    const FormPostResult hung = postForm(trustingClient(), request);
+    EXPECT_FALSE(hung.accepted);
+    ASSERT_TRUE(hung.error.has_value());
+    EXPECT_THAT(*hung.error, HasSubstr("timed out"));
+}
+
+TEST_F(FormPostTest, SendsTheFormExactlyEncodedWithTheApisHeaders) {
+    const std::string json =
+        "{\r\n  \"empresa\": \"Açaí & Cia\",\n  \"conta\": \"a+b=c\",\n  \"obs\": \"50% ~ ok\"\n}";
+    const FormPostResult result = post({{"email", "joão@empresa.com.br"}, {"json", json}});
+    EXPECT_TRUE(result.accepted);
+
+    const auto received = standin().requests();
+    ASSERT_EQ(received.size(), 1u);
+    const auto& request = received[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/dashboard/app.php");
+    EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.header("Accept"),
+              "text/html, image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+    EXPECT_EQ(request.header("User-Agent"), "Mozilla/4.0");
+    EXPECT_EQ(request.body,
+              "email=jo%C3%A3o%40empresa.com.br"
+              "&json=%7B%0D%0A++%22empresa%22%3A+%22A%C3%A7a%C3%AD+%26+Cia%22%2C%0A"
+              "++%22conta%22%3A+%22a%2Bb%3Dc%22%2C%0A++%22obs%22%3A+%2250%25+%7E+ok%22%0A%7D");
+    const standin::NameValues expected = {{"email", "joão@empresa.com.br"}, {"json", json}};
+    EXPECT_EQ(request.formFields, expected);
+}
+
+TEST_F(FormPostTest, LargeDashboardDocumentArrivesWhole) {
+    std::string json = "{\"linhas\":[";
+    for (int i = 0; i < 20000; ++i) {
+        json += "{\"n\":" + std::to_string(i) + ",\"t\":\"ação & cia\"},";
+    }
+    json += "{}]}";
+    EXPECT_TRUE(post({{"email", "a@b.com"}, {"json", json}}).accepted);
+
+    const auto received = standin().requests();
+    ASSERT_EQ(received.size(), 1u);
+    ASSERT_EQ(received[0].formFields.size(), 2u);
+    EXPECT_EQ(received[0].formFields[1].second, json);
+}
+
+TEST(FormPostReply, IsAcceptedReply) {
+    EXPECT_TRUE(isAcceptedReply("\r\n1\r\n"));
+    EXPECT_FALSE(isAcceptedReply(" \t\r\n"));
+    EXPECT_FALSE(isAcceptedReply("11"));
+}
+
+}  // namespace
+}  // namespace corvexa::net::testing

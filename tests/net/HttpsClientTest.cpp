@@ -1,0 +1,242 @@
+#include "net/HttpsClient.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "tests/net/StandinTest.h"
+
+namespace corvexa::net::testing {
+namespace {
+
+using standin::Reply;
+using ::testing::HasSubstr;
+
+HttpRequest postTo(std::string url, std::string body = "{}") {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.body = std::move(body);
+    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    return request;
+}
+
+// The message of the HttpError that post() throws; fails the test when it
+// does not throw.
+std::string failureOf(const HttpsClient& client, const HttpRequest& request) {
+    try {
+        const HttpResponse response = client.post(request);
+        ADD_FAILURE() << "no error, status " << response.status;
+    } catch (const HttpError& error) {
+        EXPECT_FALSE(error.response().has_value());
+        return error.what();
+    }
+    return {};
+}
+
+void expectOneLine(const std::string& message) {
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
+}
+
+class HttpsClientTest : public StandinTest {};
+
+TEST_F(HttpsClientTest, PostsBodyAndHeadersAndReturnsTheReply) {
+    standin().setReply(Reply::fixed(201, "criado", "text/plain; charset=utf-8"));
+    HttpRequest request = postTo(url("/12345678000199/api_vendas.php"), "{\"vendas\":[]}");
+    request.headers.emplace_back("User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64)");
+
+    const HttpResponse response = trustingClient().post(request);
+
+    EXPECT_EQ(response.status, 201);
+    EXPECT_EQ(response.statusLine, "HTTP/1.1 201 Created");
+    EXPECT_EQ(response.body, "criado");
+    EXPECT_EQ(response.contentType, "text/plain; charset=utf-8");
+    EXPECT_FALSE(response.truncated);
+    EXPECT_TRUE(isSuccess(response));
+
+    const auto received = standin().requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].target, "/12345678000199/api_vendas.php");
+    EXPECT_EQ(received[0].body, "{\"vendas\":[]}");
+    EXPECT_EQ(received[0].header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(received[0].header("User-Agent"), "Mozilla/5.0 (Windows NT 10.0; Win64; x64)");
+    EXPECT_EQ(received[0].header("Content-Length"), "13");
+    EXPECT_EQ(received[0].header("Expect"), "");
+    EXPECT_EQ(received[0].header("Cookie"), "");
+}
+
+TEST_F(HttpsClientTest, ErrorStatusIsReturnedAndItsErrorCarriesStatusLineAndBody) {
+    standin().setReply(Reply::fixed(500, "falhou"));
+
+    const HttpResponse response = trustingClient().post(postTo(url("/x/api_lucro.php")));
+
+    EXPECT_EQ(response.status, 500);
+    EXPECT_FALSE(isSuccess(response));
+    const HttpError error(response);
+    EXPECT_STREQ(error.what(), "HTTP/1.1 500 Internal Server Error");
+    ASSERT_TRUE(error.response().has_value());
+    EXPECT_EQ(error.response()->body, "falhou");
+}
+
+TEST_F(HttpsClientTest, SuccessMeans200To299) {
+    for (const int status : {200, 204, 299}) {
+        standin().setReply(Reply::fixed(status, ""));
+        EXPECT_TRUE(isSuccess(trustingClient().post(postTo(url("/")))));
+    }
+    for (const int status : {301, 404, 503}) {
+        standin().setReply(Reply::fixed(status, ""));
+        EXPECT_FALSE(isSuccess(trustingClient().post(postTo(url("/")))));
+    }
+}
+
+TEST_F(HttpsClientTest, OnlyHttpsAddressesAreTriedAtAll) {
+    const std::string plain = "http://127.0.0.1:" + std::to_string(standin().port()) + "/app.php";
+    for (const std::string& address :
+         {plain, std::string("ftp://127.0.0.1/app.php"), std::string("127.0.0.1/app.php"),
+          std::string("https:/127.0.0.1/app.php")}) {
+        EXPECT_EQ(failureOf(trustingClient(), postTo(address)),
+                  "only https:// addresses are allowed: " + address);
+    }
+    EXPECT_EQ(failureOf(trustingClient(), postTo("")), "no address configured");
+    EXPECT_TRUE(standin().requests().empty());
+
+    // The scheme's case does not matter.
+    const std::string upper = "HTTPS://127.0.0.1:" + std::to_string(standin().port()) + "/";
+    EXPECT_EQ(trustingClient().post(postTo(upper)).status, 200);
+}
+
+TEST_F(HttpsClientTest, RefusedConnectionThrowsLibcurlsText) {
+    const RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const std::string message = failureOf(
+        trustingClient(), postTo("https://127.0.0.1:" + std::to_string(closed.port()) + "/"));
+    expectOneLine(message);
+    EXPECT_THAT(message,
+                HasSubstr("Failed to connect to 127.0.0.1 port " + std::to_string(closed.port())));
+}
+
+TEST_F(HttpsClientTest, HungServerIsCutByTheTotalTimeOut) {
+    standin().setReply(Reply::hang(std::chrono::seconds(60)));
+    HttpRequest request = postTo(url("/app.php"));
+    request.totalTimeoutSeconds = 2;
+
+    const auto started = std::chrono::steady_clock::now();
+    const std::string message = failureOf(trustingClient(), request);
+    const auto waited = std::chrono::steady_clock::now() - started;
+
+    expectOneLine(message);
+    EXPECT_THAT(message, HasSubstr("timed out"));
+    // Guards against a time-out that is silently not applied, not a benchmark.
+    EXPECT_LT(waited, std::chrono::seconds(30));
+}
+
+TEST_F(HttpsClientTest, CertificateFromAnUntrustedCaIsRefused) {
+    const HttpsClient systemRootsOnly;
+    const std::string message = failureOf(systemRootsOnly, postTo(url("/app.php")));
+    expectOneLine(message);
+    EXPECT_THAT(message, HasSubstr("SSL certificate problem"));
+    EXPECT_TRUE(standin().requests().empty());
+}
+
+TEST_F(HttpsClientTest, CertificateForAnotherHostIsRefused) {
+    standin::StandinOptions otherHost;
+    otherHost.certificateHost = "api.another-host.example";
+    startStandin(otherHost);
+    const std::string message = failureOf(trustingClient(), postTo(url("/app.php")));
+    expectOneLine(message);
+    EXPECT_THAT(message, HasSubstr("no alternative certificate subject name matches"));
+    EXPECT_TRUE(standin().requests().empty());
+}
+
+TEST_F(HttpsClientTest, HostNameIsCheckedAgainstTheCertificateNames) {
+    // The default certificate names localhost and 127.0.0.1.
+    const HttpResponse response = trustingClient().post(
+        postTo("https://localhost:" + std::to_string(standin().port()) + "/app.php"));
+    EXPECT_EQ(response.status, 200);
+}
+
+TEST_F(HttpsClientTest, RedirectToPlainHttpIsRefused) {
+    const std::string plain = "http://127.0.0.1:" + std::to_string(standin().port()) + "/final";
+    standin().setReply("/start", Reply::redirect(plain));
+    HttpRequest request = postTo(url("/start"));
+    request.followRedirects = true;
+
+    const std::string message = failureOf(trustingClient(), request);
+    expectOneLine(message);
+    EXPECT_THAT(message, HasSubstr("http"));
+    ASSERT_EQ(standin().requests().size(), 1u);  // /final was never asked for
+}
+
+TEST_F(HttpsClientTest, RedirectsAreFollowedOnlyWhenAskedAndAtMostFive) {
+    standin().setReply("/start", Reply::redirect(url("/final"), 307));
+    standin().setReply("/final", Reply::fixed(200, "final"));
+    HttpRequest request = postTo(url("/start"), "corpo");
+
+    const HttpResponse notFollowed = trustingClient().post(request);
+    EXPECT_EQ(notFollowed.status, 307);
+    EXPECT_EQ(notFollowed.statusLine, "HTTP/1.1 307 Temporary Redirect");
+
+    request.followRedirects = true;
+    const HttpResponse followed = trustingClient().post(request);
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(followed.body, "final");
+    EXPECT_EQ(standin().requests().back().body, "corpo");  // a 307 keeps the POST
+
+    standin().setReply("/loop", Reply::redirect(url("/loop")));
+    request.url = url("/loop");
+    standin().clearRequests();
+    EXPECT_THAT(failureOf(trustingClient(), request), HasSubstr("Maximum (5) redirects"));
+    EXPECT_EQ(standin().requests().size(), 6u);
+}
+
+TEST_F(HttpsClientTest, ReplyIsDecodedFromItsDeclaredCharset) {
+    struct Case {
+        std::string contentType;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"text/html; charset=ISO-8859-1", "Sincroniza\xE7\xE3o ok", "Sincronização ok"},
+        {"text/plain;charset=\"latin1\"", "\xC9 1", "É 1"},
+        {"text/html; charset=windows-1252", "\x80 \x93x\x94", "€ “x”"},
+        {"text/html; charset=utf-8", "ação", "ação"},
+        {"text/html", "ação \xFF", "ação \xEF\xBF\xBD"},
+        {"text/html; charset=x-unknown", "a\xE7", "a\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        standin().setReply(Reply::fixed(200, c.bytes, c.contentType));
+        const HttpResponse response = trustingClient().post(postTo(url("/")));
+        EXPECT_EQ(response.body, c.text) << c.contentType;
+    }
+}
+
+TEST_F(HttpsClientTest, ReplyOverOneMebibyteIsCut) {
+    standin().setReply(Reply::fixed(200, std::string(kMaxReplyBytes, 'a')));
+    const HttpResponse whole = trustingClient().post(postTo(url("/")));
+    EXPECT_FALSE(whole.truncated);
+    EXPECT_EQ(whole.body.size(), kMaxReplyBytes);
+
+    standin().setReply(Reply::fixed(200, std::string(3 * kMaxReplyBytes, 'b')));
+    const HttpResponse cut = trustingClient().post(postTo(url("/")));
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_EQ(cut.status, 200);
+    EXPECT_EQ(cut.body, std::string(kMaxReplyBytes, 'b'));
+}
+
+TEST_F(HttpsClientTest, TlsVersionsOffered) {
+    trustingClient().post(postTo(url("/")));
+    HttpRequest request = postTo(url("/"));
+    request.tls12Only = true;
+    trustingClient().post(request);
+
+    const auto received = standin().requests();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].tlsVersion, "TLSv1.3");
+    EXPECT_EQ(received[1].tlsVersion, "TLSv1.2");
+}
+
+}  // namespace
+}  // namespace corvexa::net::testing

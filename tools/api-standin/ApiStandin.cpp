@@ -1,0 +1,289 @@
+#include "tools/api-standin/ApiStandin.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "tools/api-standin/FormDecoding.h"
+#include "tools/api-standin/StandinCertificates.h"
+
+namespace corvexa::standin {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool isFormPost(const RecordedRequest& request) {
+    const std::string type = request.header("Content-Type");
+    constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+    return request.method == "POST" && equalsIgnoringCase(type.substr(0, kForm.size()), kForm);
+}
+
+// httplib puts the peer's and its own address among the headers.
+bool isPseudoHeader(const std::string& name) {
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+           name == "LOCAL_PORT";
+}
+
+}  // namespace
+
+Reply Reply::fixed(int status, std::string body, std::string contentType) {
+    Reply reply;
+    reply.kind = Kind::Fixed;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+Reply Reply::hang(std::chrono::milliseconds duration) {
+    Reply reply;
+    reply.kind = Kind::Hang;
+    reply.hangFor = duration;
+    return reply;
+}
+
+Reply Reply::redirect(std::string location, int status) {
+    Reply reply;
+    reply.kind = Kind::Redirect;
+    reply.status = status;
+    reply.location = std::move(location);
+    return reply;
+}
+
+std::string RecordedRequest::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (equalsIgnoringCase(key, name)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+struct ApiStandin::Impl {
+    StandinOptions options;
+    StandinCertificates certificates;
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread serving;
+    std::atomic<bool> servingEnded{false};
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopping;  // wakes hanging replies
+    bool stopRequested = false;
+    Reply defaultReply;
+    std::map<std::string, Reply> pathReplies;
+    std::vector<RecordedRequest> recorded;
+    int requestCount = 0;
+
+    explicit Impl(StandinOptions givenOptions);
+    void handle(const httplib::Request& req, std::string body, httplib::Response& res);
+    void answer(const Reply& reply, const RecordedRequest& request, httplib::Response& res);
+    void save(const RecordedRequest& request, int number) const;
+};
+
+ApiStandin::Impl::Impl(StandinOptions givenOptions)
+    : options(std::move(givenOptions)),
+      certificates(makeStandinCertificates(options.certificateHost)) {
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (!options.caFile.empty()) {
+        std::ofstream out(options.caFile, std::ios::binary | std::ios::trunc);
+        out << certificates.caPem;
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write the test CA to " + options.caFile);
+        }
+    }
+    if (!options.saveDir.empty()) {
+        std::filesystem::create_directories(options.saveDir);
+    }
+
+    server = std::make_unique<httplib::SSLServer>(certificates.serverCertificate.get(),
+                                                  certificates.serverKey.get());
+    if (!server->is_valid()) {
+        throw std::runtime_error("cannot set up the TLS server");
+    }
+    auto plain = [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, {}, res);
+    };
+    auto withBody = [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& read) {
+        // Reading the body here rather than letting httplib do it also
+        // lifts httplib's 8 KiB cap on form bodies.
+        std::string body;
+        read([&](const char* data, size_t size) {
+            body.append(data, size);
+            return true;
+        });
+        handle(req, std::move(body), res);
+    };
+    server->Get(".*", plain);
+    server->Options(".*", plain);
+    server->Post(".*", withBody);
+    server->Put(".*", withBody);
+    server->Patch(".*", withBody);
+    server->Delete(".*", withBody);
+
+    if (options.port == 0) {
+        port = server->bind_to_any_port(kLoopback);
+    } else if (server->bind_to_port(kLoopback, options.port)) {
+        port = options.port;
+    } else {
+        port = -1;
+    }
+    if (port <= 0) {
+        throw std::runtime_error("cannot listen on " + std::string(kLoopback) + " port " +
+                                 std::to_string(options.port));
+    }
+    serving = std::thread([this] {
+        server->listen_after_bind();
+        servingEnded = true;
+    });
+    // stop() only takes effect once the loop runs; the socket already
+    // queues connections meanwhile.
+    while (!server->is_running() && !servingEnded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ApiStandin::Impl::handle(const httplib::Request& req, std::string body,
+                              httplib::Response& res) {
+    RecordedRequest request;
+    request.method = req.method;
+    request.target = req.target;
+    request.path = req.path;
+    for (const auto& [name, value] : req.headers) {
+        if (!isPseudoHeader(name)) {
+            request.headers.emplace_back(name, value);
+        }
+    }
+    request.body = std::move(body);
+    if (req.ssl != nullptr) {
+        request.tlsVersion = SSL_get_version(req.ssl);
+    }
+    if (isFormPost(request)) {
+        request.formFields = decodeForm(request.body);
+    }
+
+    Reply reply;
+    int number = 0;
+    {
+        std::lock_guard lock(mutex);
+        number = ++requestCount;
+        recorded.push_back(request);
+        const auto own = pathReplies.find(request.path);
+        reply = own != pathReplies.end() ? own->second : defaultReply;
+    }
+    save(request, number);
+    if (options.onRequest) {
+        options.onRequest(request);
+    }
+    answer(reply, request, res);
+}
+
+void ApiStandin::Impl::answer(const Reply& reply, const RecordedRequest& request,
+                              httplib::Response& res) {
+    switch (reply.kind) {
+        case Reply::Kind::Fixed:
+            res.status = reply.status;
+            res.set_content(reply.body, reply.contentType.c_str());
+            return;
+        case Reply::Kind::Redirect:
+            res.status = reply.status;
+            res.set_header("Location", reply.location);
+            return;
+        case Reply::Kind::Hang: {
+            std::unique_lock lock(mutex);
+            stopping.wait_for(lock, reply.hangFor, [this] { return stopRequested; });
+            break;
+        }
+        case Reply::Kind::Usual:
+            break;
+    }
+    res.status = 200;
+    res.set_content(isFormPost(request) ? "1" : "OK", reply.contentType.c_str());
+}
+
+void ApiStandin::Impl::save(const RecordedRequest& request, int number) const {
+    if (options.saveDir.empty()) {
+        return;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "request-%04d.http", number);
+    std::ofstream out(std::filesystem::path(options.saveDir) / name, std::ios::binary);
+    out << request.method << ' ' << request.target << " HTTP/1.1\r\n";
+    for (const auto& [key, value] : request.headers) {
+        out << key << ": " << value << "\r\n";
+    }
+    out << "\r\n" << request.body;
+}
+
+ApiStandin::ApiStandin(StandinOptions options)
+    : m_impl(std::make_unique<Impl>(std::move(options))) {}
+
+ApiStandin::~ApiStandin() {
+    stop();
+}
+
+int ApiStandin::port() const {
+    return m_impl->port;
+}
+
+std::string ApiStandin::baseUrl() const {
+    return "https://" + std::string(kLoopback) + ":" + std::to_string(m_impl->port);
+}
+
+const std::string& ApiStandin::caPem() const {
+    return m_impl->certificates.caPem;
+}
+
+void ApiStandin::setReply(Reply reply) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->defaultReply = std::move(reply);
+}
+
+void ApiStandin::setReply(const std::string& path, Reply reply) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->pathReplies[path] = std::move(reply);
+}
+
+std::vector<RecordedRequest> ApiStandin::requests() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->recorded;
+}
+
+void ApiStandin::clearRequests() {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->recorded.clear();
+}
+
+void ApiStandin::stop() {
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->stopRequested = true;
+    }
+    m_impl->stopping.notify_all();
+    m_impl->server->stop();
+    if (m_impl->serving.joinable()) {
+        m_impl->serving.join();
+    }
+}
+
+}  // namespace corvexa::standin

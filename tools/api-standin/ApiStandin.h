@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace corvexa::standin {
+
+// What the stand-in answers.
+struct Reply {
+    enum class Kind { Usual, Fixed, Hang, Redirect };
+
+    Kind kind = Kind::Usual;
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/html; charset=UTF-8";
+    std::string location;                 // Redirect
+    std::chrono::milliseconds hangFor{};  // Hang
+
+    // 200 with "1" to a form post (the reporting API's "accepted") and "OK"
+    // to anything else, such as a JSON feed.
+    static Reply usual() { return {}; }
+    static Reply fixed(int status, std::string body,
+                       std::string contentType = "text/html; charset=UTF-8");
+    // Answers as usual only after this long, or at once when the stand-in
+    // stops: longer than a client's time-out, it looks like a hung server.
+    static Reply hang(std::chrono::milliseconds duration);
+    static Reply redirect(std::string location, int status = 302);
+};
+
+using NameValues = std::vector<std::pair<std::string, std::string>>;
+
+struct RecordedRequest {
+    std::string method;
+    std::string target;  // path and query as sent
+    std::string path;
+    NameValues headers;
+    std::string body;        // the bytes as received
+    NameValues formFields;   // decoded, for an application/x-www-form-urlencoded body
+    std::string tlsVersion;  // as OpenSSL names it, e.g. "TLSv1.3"
+
+    // Case-insensitive; empty when the request had no such header.
+    std::string header(std::string_view name) const;
+};
+
+struct StandinOptions {
+    int port = 0;  // 0: any free port
+    // The name the server certificate is issued to; "localhost" also covers
+    // 127.0.0.1, any other name makes clients of 127.0.0.1 see a mismatch.
+    std::string certificateHost = "localhost";
+    std::string caFile;   // the test CA is written here (PEM) when set
+    std::string saveDir;  // every request is also saved here as a numbered file
+    std::function<void(const RecordedRequest&)> onRequest;  // called on a server thread
+};
+
+// A local HTTPS stand-in for the reporting API on 127.0.0.1: it records every
+// request and answers what it is told to. Serving once constructed; stops on
+// stop() or destruction. Ignores SIGPIPE for the whole process, since clients
+// that give up mid-reply must not kill it.
+class ApiStandin {
+public:
+    explicit ApiStandin(StandinOptions options = {});
+    ~ApiStandin();
+    ApiStandin(const ApiStandin&) = delete;
+    ApiStandin& operator=(const ApiStandin&) = delete;
+
+    int port() const;
+    std::string baseUrl() const;  // https://127.0.0.1:<port>
+    const std::string& caPem() const;
+
+    // The reply for every path that has none of its own.
+    void setReply(Reply reply);
+    // The reply for requests to this exact path (no query).
+    void setReply(const std::string& path, Reply reply);
+
+    std::vector<RecordedRequest> requests() const;
+    void clearRequests();
+
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace corvexa::standin
