@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace corvexa {
+
+// The program's own settings, file "app.ini" in the configuration folder.
+// Section "config" holds what the settings panel edits; section "instalacao"
+// holds installation values that the panel never edits.
+struct AppSettings {
+    // [config], texts
+    std::string email;      // sent with every dashboard post
+    std::string ligado;     // "S" = automatic sync on
+    std::string tempo;      // interval of automatic sync, minutes (text)
+    std::string api;        // address of the dashboard post (.../app.php)
+    std::string api2;       // address of the company registration post (.../app2.php)
+    std::string novoenvio;  // base address of the category feeds
+    // PEM file of trusted CA certificates used instead of the system's
+    // roots; empty = system roots. Edited by hand, never by a save.
+    std::string cafile;
+
+    // [config], flags
+    bool inciarwindows = false;  // start-up entry wanted
+    bool SincVendas = false;     // sales source of the metrics
+    bool SincNFe = false;        // NF-e source of the metrics
+    bool notificacao = false;    // a sync balloon first shows the tray icon
+    bool VendasApp = false;      // feed group "Vendas APP"
+    bool PagareReceber = false;  // feed group "Pagar e Receber"
+    bool Estoque_UND = false;    // stored and shown only
+    bool Estoque_GERAL = false;  // "Padrao": rebuild the dashboard instead of feeds
+    bool Qualidade = false;      // feed group "Qualidade"
+
+    // [instalacao]: from the user's file, else from the shipped defaults
+    std::string codigo_acesso;   // unlocks the settings panel
+    std::string senha_cadastro;  // registration password of the company
+    std::string senha_banco;     // database password when Banco.ini has no PASS
+
+    bool operator==(const AppSettings&) const = default;
+};
+
+inline constexpr std::string_view kAppIniName = "app.ini";
+
+std::filesystem::path appIniPath(const std::filesystem::path& configDir);
+
+// Reads configDir/app.ini; a missing or unreadable file gives empty texts and
+// unticked flags. Each installation key missing from that file is taken from
+// `shippedDefaultsFile` (the app.ini shipped beside the program); when both
+// lack it, it is empty.
+//
+// A flag is ticked when its value (blanks trimmed) is an integer, an optional
+// sign then decimal digits, other than zero; anything else ("yes", "true",
+// "12abc", "0x1", empty) leaves it unticked.
+AppSettings loadAppSettings(const std::filesystem::path& configDir,
+                            const std::filesystem::path& shippedDefaultsFile);
+
+// Writes the panel's keys into configDir/app.ini (created when missing):
+// ligado = `liga`, tempo, email, api, api2, novoenvio, then the flags as "1"
+// or "0" (inciarwindows, SincVendas, SincNFe, notificacao, VendasAPP,
+// PagareReceber, Estoque_UND, Estoque_GERAL, Qualidade). Every other key and
+// section (cafile, [instalacao], comments) is kept as it was; installation
+// values are never added. The file is replaced atomically: on failure a
+// std::runtime_error is thrown and the old file is intact. An existing file
+// that cannot be read is not overwritten (that would lose its other keys).
+void saveAppSettings(const std::filesystem::path& configDir, const AppSettings& settings,
+                     const std::string& liga);
+
+// The settings panel is unlocked only while the typed text is exactly the
+// access code; an empty code never unlocks.
+bool accessCodeMatches(const AppSettings& settings, std::string_view typed);
+
+}  // namespace corvexa
