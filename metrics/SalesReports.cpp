@@ -1,0 +1,317 @@
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "metrics/Consultas.h"
+#include "metrics/MetricQuery.h"
+
+namespace corvexa::metrics {
+
+namespace {
+
+// The six products with the most completed sale lines in the window.
+constexpr std::string_view kTopProdutos =
+    "select first 6 count(vd.qtd) qtd, p.descricao from vendas_detalhe vd inner join "
+    "vendas_master vm on vd.fkvenda=vm.codigo inner join produto p on "
+    "vd.id_produto=p.codigo where (vm.situacao='F') and (vd.situacao='F') and "
+    "(vm.data_emissao between :dt1 and :dt2) group by 2 order by 1 desc ";
+
+// Completed sales of the window.
+constexpr std::string_view kValorVendasMes =
+    "select coalesce(sum(vm.total), 0) ValorVendas from vendas_master vm where "
+    "(vm.data_emissao between :dt1 and :dt2) and (vm.situacao='F')  ";
+
+// Invoices counted as completed sales.
+constexpr std::string_view kValorNFesMes =
+    "select coalesce(sum(nm.total), 0) ValorVendas from nfe_master nm where "
+    "(nm.data_emissao between :dt1 and :dt2) and (nm.situacao='2') ";
+
+// Profit of the completed sale lines, net of their discounts.
+constexpr std::string_view kLucroVendasMes =
+    "select coalesce(sum((vd.qtd*(vd.preco-p.pr_custo2))-vd.vdesconto), 0) TotalLucro from "
+    "vendas_detalhe vd inner join produto p on vd.id_produto=p.codigo inner join "
+    "vendas_master vm on vd.fkvenda=vm.codigo where (vd.situacao='F') and "
+    "(vm.situacao='F') and (vm.data_emissao between :dt1 and :dt2) ";
+
+// Profit of the completed invoices' lines, net of their discounts.
+constexpr std::string_view kLucroNFesMes =
+    "select coalesce(sum((nd.qtd*(nd.preco-p.pr_custo2))-nd.desconto), 0) TotalLucro from "
+    "nfe_detalhe nd inner join produto p on nd.id_produto=p.codigo inner join nfe_master "
+    "nm on nd.fknfe=nm.codigo where (nm.situacao='2') and (nm.data_emissao between :dt1 "
+    "and :dt2) ";
+
+// Sale count and quantity of products sold.
+constexpr std::string_view kQuantidadesVendasMes =
+    "select count(vm.codigo) qtdVendas, coalesce(sum(vd.qtd*(vd.preco-p.pr_custo2)) ,0) "
+    "TotalLucro, coalesce(sum(vd.qtd) ,0) qtdProdVendidos from vendas_master vm left join "
+    "vendas_detalhe vd on vd.fkvenda=vm.codigo and vd.situacao='F' inner join produto p on "
+    "vd.id_produto=p.codigo where (vm.situacao='F') and (vm.data_emissao between :dt1 and "
+    ":dt2) ";
+
+// Completed sales again, read over today.
+constexpr std::string_view kValorVendasHoje =
+    "select coalesce(sum(vm.total), 0) TotalDescontos from vendas_master vm where "
+    "(vm.data_emissao between :dt1 and :dt2) and (vm.situacao='F')  ";
+
+// Invoice count and quantity of products invoiced.
+constexpr std::string_view kQuantidadesNFesMes =
+    "select count(nm.codigo) qtdVendas, coalesce(sum(nd.qtd*(nd.preco-p.pr_custo2)) ,0) "
+    "TotalLucro, coalesce(sum(nd.qtd) ,0) qtdProdVendidos from nfe_master nm left join "
+    "nfe_detalhe nd on nd.fknfe=nm.codigo inner join produto p on nd.id_produto=p.codigo "
+    "where (nm.situacao='2') and (nm.data_emissao between :dt1 and :dt2) ";
+
+// Today's consumer invoices.
+constexpr std::string_view kValorNFCesHoje =
+    "select coalesce(sum(nm.total), 0) TotalDescontos from nfce_master nm where "
+    "(nm.data_emissao between :dt1 and :dt2) and (nm.situacao='T') ";
+
+// Cancelled sales: total, lost profit and quantity of products.
+constexpr std::string_view kVendasCanceladas =
+    "select coalesce(sum(vm.total), 0) ValorVendas, "
+    "coalesce(sum(vd.qtd*(vd.preco-p.pr_custo2)) ,0) TotalLucro, coalesce(sum(vd.qtd) ,0) "
+    "qtdProdCancelados from vendas_master vm left join vendas_detalhe vd on "
+    "vd.fkvenda=vm.codigo and vd.situacao='C' inner join produto p on "
+    "vd.id_produto=p.codigo where (vm.situacao='C') and (vm.data_emissao between :dt1 and "
+    ":dt2) ";
+
+// Number of cancelled sales with a total.
+constexpr std::string_view kQtdVendasCanceladas =
+    "SELECT COUNT(CODIGO) AS qtdVendas FROM vendas_master WHERE situacao = 'C' AND "
+    "data_emissao BETWEEN :data1 AND :data2 AND total > 0";
+
+// Cancelled invoices: total, lost profit, quantity of products and count.
+constexpr std::string_view kNFesCanceladas =
+    "select coalesce(sum(nm.total), 0) ValorVendas, "
+    "coalesce(sum(nd.qtd*(nd.preco-p.pr_custo2)) ,0) TotalLucro, coalesce(sum(nd.qtd) ,0) "
+    "qtdProdCancelados, count(nm.codigo) qtdVendas from nfe_master nm left join "
+    "nfe_detalhe nd on nd.fknfe=nm.codigo inner join produto p on nd.id_produto=p.codigo "
+    "where (nm.situacao='3') and (nm.data_emissao between :dt1 and :dt2) ";
+
+// Sales per user; a sale counts once however many lines it has.
+constexpr std::string_view kVendasPorUsuario =
+    "select u.login usuario, coalesce(sum(vm.total) ,0) TotalVendas, count(distinct "
+    "vm.codigo) qtdVendas, sum(vd.qtd) qtdProdVendidos from vendas_master vm inner join "
+    "usuarios u on vm.fk_usuario=u.codigo inner join vendas_detalhe vd on "
+    "vd.fkvenda=vm.codigo and vd.situacao='F' where (vm.situacao='F') and (vm.data_emissao "
+    "between :dt1 and :dt2) group by 1 ";
+
+// Invoices per user; an invoice counts once however many lines it has.
+constexpr std::string_view kNFesPorUsuario =
+    "select u.login usuario, coalesce(sum(nm.total) ,0) TotalVendas, count(distinct "
+    "nm.codigo) qtdVendas, sum(nd.qtd) qtdProdVendidos from nfe_master nm inner join "
+    "usuarios u on nm.fk_usuario=u.codigo inner join nfe_detalhe nd on nd.fknfe=nm.codigo "
+    "where (nm.situacao='2') and (nm.data_emissao between :dt1 and :dt2) group by 1 ";
+
+// Completed sales of the window (today).
+constexpr std::string_view kVendasDiarias =
+    "select coalesce(sum(vm.total), 0) total from vendas_master vm where (vm.data_emissao "
+    "between :dt1 and :dt2) and (vm.situacao='F') ";
+
+// Completed invoices of the window (today).
+constexpr std::string_view kNFesDiarias =
+    "select coalesce(sum(nm.total), 0) total from nfe_master nm where (nm.data_emissao "
+    "between :dt1 and :dt2) and (nm.situacao='2') ";
+
+// Profit of the completed sale lines, rounded to cents by the database.
+constexpr std::string_view kLucroVendasDiario =
+    "select cast(coalesce(sum((vd.total)-(vd.qtd*pr.pr_custo2)), 0) as numeric(15,2)) "
+    "lucroDiario from vendas_detalhe vd inner join vendas_master vm on "
+    "vm.codigo=vd.fkvenda inner join produto pr on pr.codigo=vd.id_produto where "
+    "(vm.situacao='F') and (vd.situacao='F') and (vm.data_emissao between :dt1 and :dt2) ";
+
+// Profit of the completed invoices' lines, rounded to cents by the database.
+constexpr std::string_view kLucroNFesDiario =
+    "select cast(coalesce(sum((nd.total)-(nd.qtd*pr.pr_custo2)), 0) as numeric(15,2)) "
+    "lucroDiario from nfe_detalhe nd inner join nfe_master nm on nm.codigo=nd.fknfe inner "
+    "join produto pr on pr.codigo=nd.id_produto where (nm.situacao='2') and "
+    "(nm.data_emissao between :dt1 and :dt2) ";
+
+Decimal numero(const db::Query& qry, std::string_view coluna) {
+    return qry.field(coluna).asDecimal();
+}
+
+// Quantity sums may hold fractions (goods sold by weight); the integer read
+// rounds them half away from zero.
+std::int64_t inteiro(const db::Query& qry, std::string_view coluna) {
+    return qry.field(coluna).asInteger();
+}
+
+}  // namespace
+
+std::string Consultas::topProdutos(db::Query& Qry) {
+    abrir(Qry, kTopProdutos, JanelaMesAtual(clock()));
+    std::string* const entradas[6][2] = {
+        {&TProdutos.produto01, &TProdutos.quantidade01},
+        {&TProdutos.produto02, &TProdutos.quantidade02},
+        {&TProdutos.produto03, &TProdutos.quantidade03},
+        {&TProdutos.produto04, &TProdutos.quantidade04},
+        {&TProdutos.produto05, &TProdutos.quantidade05},
+        {&TProdutos.produto06, &TProdutos.quantidade06},
+    };
+    // Past the last row the query keeps that row, so fewer than six products
+    // repeat the last one; no row at all reads as empty texts.
+    for (int i = 0; i < 6; ++i) {
+        *entradas[i][0] = Qry.field("descricao").asString();
+        *entradas[i][1] = Qry.field("qtd").asString();
+        if (i < 5) {
+            Qry.next();
+        }
+    }
+    return {};
+}
+
+std::string Consultas::RelatorioVendasConcluidas(db::Query& Qry) {
+    const MetricOptions op = options();
+    const JanelaDatas mes = JanelaMesAtual(clock());
+    const JanelaDatas hoje = JanelaHoje(clock());
+    Decimal rTemp;
+
+    if (op.sincVendas) {
+        abrir(Qry, kValorVendasMes, mes);
+        rTemp = numero(Qry, "ValorVendas");
+        VConcluidas.valorVendas = FormataValor(rTemp);
+    }
+    if (op.sincNFe) {
+        abrir(Qry, kValorNFesMes, mes);
+        VConcluidas.valorVendas = FormataValor(numero(Qry, "ValorVendas") + rTemp);
+    }
+
+    rTemp = Decimal();
+    if (op.sincVendas) {
+        abrir(Qry, kLucroVendasMes, mes);
+        rTemp = numero(Qry, "TotalLucro");
+        VConcluidas.totalLucros = FormataValor(rTemp);
+    }
+    if (op.sincNFe) {
+        abrir(Qry, kLucroNFesMes, mes);
+        VConcluidas.totalLucros = FormataValor(numero(Qry, "TotalLucro") + rTemp);
+    }
+
+    std::int64_t rTemp1 = 0;  // products sold
+    std::int64_t rTemp2 = 0;  // sales
+    if (op.sincVendas) {
+        abrir(Qry, kQuantidadesVendasMes, mes);
+        rTemp2 = inteiro(Qry, "qtdVendas");
+        rTemp1 = inteiro(Qry, "qtdProdVendidos");
+        VConcluidas.quantidadeVendas = std::to_string(rTemp2);
+        VConcluidas.TicketMedio = "0";
+        VConcluidas.QuantidadeProdutosVendidos = std::to_string(rTemp1);
+
+        abrir(Qry, kValorVendasHoje, hoje);
+        VConcluidas.totalDescontos = FormataValor(numero(Qry, "TotalDescontos"));
+    }
+    if (op.sincNFe) {
+        abrir(Qry, kQuantidadesNFesMes, mes);
+        VConcluidas.quantidadeVendas = std::to_string(inteiro(Qry, "qtdVendas") + rTemp2);
+        VConcluidas.TicketMedio = "0";
+        VConcluidas.QuantidadeProdutosVendidos =
+            std::to_string(inteiro(Qry, "qtdProdVendidos") + rTemp1);
+
+        // The ticket is today's consumer invoices alone, whatever the sales
+        // source says; the discounts field is left to the sales source.
+        abrir(Qry, kValorNFCesHoje, hoje);
+        VConcluidas.TicketMedio = FormataValor(numero(Qry, "TotalDescontos"));
+    }
+    return {};
+}
+
+std::string Consultas::RelatorioVendasCanceladas(db::Query& Qry) {
+    const MetricOptions op = options();
+    const JanelaDatas mes = JanelaMesAtual(clock());
+    Decimal rvalorVendas;
+    Decimal rLurosPerdidos;
+    std::int64_t iQuantidadeProdutosPerdidos = 0;
+    std::int64_t iQuantidadeVendasPerdidas = 0;
+
+    if (op.sincVendas) {
+        abrir(Qry, kVendasCanceladas, mes);
+        rvalorVendas = numero(Qry, "ValorVendas");
+        rLurosPerdidos = numero(Qry, "TotalLucro");
+        iQuantidadeProdutosPerdidos = inteiro(Qry, "qtdProdCancelados");
+        VCanceladas.valorVendas = FormataValor(rvalorVendas);
+        VCanceladas.LurosPerdidos = FormataValor(rLurosPerdidos);
+        VCanceladas.QuantidadeProdutosPerdidos = std::to_string(iQuantidadeProdutosPerdidos);
+
+        abrir(Qry, kQtdVendasCanceladas, mes);
+        iQuantidadeVendasPerdidas = inteiro(Qry, "qtdVendas");
+        VCanceladas.QuantidadeVendasPerdidas = std::to_string(iQuantidadeVendasPerdidas);
+    }
+    if (op.sincNFe) {
+        abrir(Qry, kNFesCanceladas, mes);
+        VCanceladas.valorVendas = FormataValor(numero(Qry, "ValorVendas") + rvalorVendas);
+        VCanceladas.LurosPerdidos = FormataValor(numero(Qry, "TotalLucro") + rLurosPerdidos);
+        VCanceladas.QuantidadeProdutosPerdidos =
+            std::to_string(inteiro(Qry, "qtdProdCancelados") + iQuantidadeProdutosPerdidos);
+        VCanceladas.QuantidadeVendasPerdidas =
+            std::to_string(inteiro(Qry, "qtdVendas") + iQuantidadeVendasPerdidas);
+    }
+    return {};
+}
+
+std::string Consultas::VendaUsuarios(db::Query& Qry) {
+    const MetricOptions op = options();
+    const JanelaDatas mes = JanelaMesAtual(clock());
+    Decimal rtotalVendas;
+    std::int64_t iquantidadeVendas = 0;
+    std::int64_t iquantidadeProdutos = 0;
+
+    // Only the first row is read: one user is reported, and with both
+    // sources the figures of each source's first row are added up.
+    if (op.sincVendas) {
+        abrir(Qry, kVendasPorUsuario, mes);
+        rtotalVendas = numero(Qry, "TotalVendas");
+        iquantidadeVendas = inteiro(Qry, "qtdVendas");
+        iquantidadeProdutos = inteiro(Qry, "qtdProdVendidos");
+        VUsuarios.usuario = Qry.field("usuario").asString();
+        VUsuarios.totalVendas = FormataValor(rtotalVendas);
+        VUsuarios.comissoes = "0";
+        VUsuarios.quantidadeVendas = std::to_string(iquantidadeVendas);
+        VUsuarios.quantidadeProdutos = std::to_string(iquantidadeProdutos);
+    }
+    if (op.sincNFe) {
+        abrir(Qry, kNFesPorUsuario, mes);
+        VUsuarios.usuario = Qry.field("usuario").asString();
+        VUsuarios.totalVendas = FormataValor(numero(Qry, "TotalVendas") + rtotalVendas);
+        VUsuarios.comissoes = "0";
+        VUsuarios.quantidadeVendas = std::to_string(inteiro(Qry, "qtdVendas") + iquantidadeVendas);
+        VUsuarios.quantidadeProdutos =
+            std::to_string(inteiro(Qry, "qtdProdVendidos") + iquantidadeProdutos);
+    }
+    return {};
+}
+
+std::string Consultas::RelatorioVendasDiarias(db::Query& Qry) {
+    const MetricOptions op = options();
+    const JanelaDatas hoje = JanelaHoje(clock());
+    Decimal rVendasDiarias;
+
+    if (op.sincVendas) {
+        abrir(Qry, kVendasDiarias, hoje);
+        rVendasDiarias = numero(Qry, "total");
+        vRelDiario.VendasDiarias = FormataValor(rVendasDiarias);
+    }
+    if (op.sincNFe) {
+        abrir(Qry, kNFesDiarias, hoje);
+        vRelDiario.VendasDiarias = FormataValor(numero(Qry, "total") + rVendasDiarias);
+    }
+    return {};
+}
+
+std::string Consultas::RelatorioVendasLucros(db::Query& Qry) {
+    const MetricOptions op = options();
+    const JanelaDatas hoje = JanelaHoje(clock());
+    Decimal rLucroDiario;
+
+    if (op.sincVendas) {
+        abrir(Qry, kLucroVendasDiario, hoje);
+        rLucroDiario = numero(Qry, "lucroDiario");
+        vRelDiario.LucroDiario = FormataValor(rLucroDiario);
+    }
+    if (op.sincNFe) {
+        abrir(Qry, kLucroNFesDiario, hoje);
+        vRelDiario.LucroDiario = FormataValor(numero(Qry, "lucroDiario") + rLucroDiario);
+    }
+    return {};
+}
+
+}  // namespace corvexa::metrics

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "metrics/Consultas.h"
+#include "tests/support/TestDatabase.h"
+
+namespace corvexa::metrics {
+namespace {
+
+using Textos = std::vector<std::string>;
+
+Textos campos(const TopsProdutos& t) {
+    return {t.produto01, t.quantidade01, t.produto02, t.quantidade02, t.produto03, t.quantidade03,
+            t.produto04, t.quantidade04, t.produto05, t.quantidade05, t.produto06, t.quantidade06};
+}
+Textos campos(const Vendasconcluidas& v) {
+    return {v.valorVendas, v.quantidadeVendas, v.totalDescontos,
+            v.totalLucros, v.TicketMedio,      v.QuantidadeProdutosVendidos};
+}
+Textos campos(const Vendascanceladas& v) {
+    return {v.valorVendas, v.LurosPerdidos, v.QuantidadeProdutosPerdidos,
+            v.QuantidadeVendasPerdidas};
+}
+Textos campos(const VendasUsuarios& v) {
+    return {v.usuario, v.totalVendas, v.comissoes, v.quantidadeVendas, v.quantidadeProdutos};
+}
+Textos campos(const RelDiario& r) {
+    return {r.VendasDiarias, r.LucroDiario};
+}
+
+// The text a field holds from an earlier run.
+const std::string kAntes = "antes";
+
+void marcarAntes(Consultas& c) {
+    for (std::string* f : {&c.TProdutos.produto01,
+                           &c.TProdutos.quantidade01,
+                           &c.TProdutos.produto06,
+                           &c.TProdutos.quantidade06,
+                           &c.VConcluidas.valorVendas,
+                           &c.VConcluidas.quantidadeVendas,
+                           &c.VConcluidas.totalDescontos,
+                           &c.VConcluidas.totalLucros,
+                           &c.VConcluidas.TicketMedio,
+                           &c.VConcluidas.QuantidadeProdutosVendidos,
+                           &c.VCanceladas.valorVendas,
+                           &c.VCanceladas.LurosPerdidos,
+                           &c.VCanceladas.QuantidadeProdutosPerdidos,
+                           &c.VCanceladas.QuantidadeVendasPerdidas,
+                           &c.VUsuarios.usuario,
+                           &c.VUsuarios.totalVendas,
+                           &c.VUsuarios.comissoes,
+                           &c.VUsuarios.quantidadeVendas,
+                           &c.VUsuarios.quantidadeProdutos,
+                           &c.vRelDiario.VendasDiarias,
+                           &c.vRelDiario.LucroDiario}) {
+        *f = kAntes;
+    }
+}
+
+class SalesReportsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { database = new testing::TestDatabase("sales_reports"); }
+    static void TearDownTestSuite() {
+        delete database;
+        database = nullptr;
+    }
+    void SetUp() override {
+        database->clearErpTables();
+        connection = std::make_unique<db::Connection>(testing::testClient(), database->settings());
+        consultas = std::make_unique<Consultas>(*connection, clock);
+        qry = std::make_unique<db::Query>(*connection);
+    }
+
+    static void run(std::initializer_list<const char*> statements) {
+        for (const char* sql : statements)
+            database->execute(sql);
+    }
+
+    // June 2026, today the 15th. The comments give what each figure adds up.
+    static void june() {
+        run({"insert into produto (codigo, descricao, pr_custo2) values (1, 'ARROZ', 2.00)",
+             "insert into produto (codigo, descricao, pr_custo2) values (2, 'FEIJAO', 3.00)",
+             "insert into produto (codigo, descricao, pr_custo2) values (3, 'CAFE', 5.00)",
+             "insert into usuarios (codigo, login) values (1, 'ana')",
+             "insert into usuarios (codigo, login) values (2, 'bruno')"});
+
+        // Sales source: completed 1 (today), 2 and 6; cancelled 3, and 5 with
+        // no total; 4, 7 and 8 lie outside the month.
+        run(
+            {"insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (1, '2026-06-15', 49.00, 'F', 1)",
+             "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (2, '2026-06-01', 44.00, 'F', 1)",
+             "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (6, '2026-06-30', 10.00, 'F', 1)",
+             "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (3, '2026-06-10', 24.00, 'C', 1)",
+             "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (5, '2026-06-12', 0, 'C', 1)",
+             "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (4, '2026-05-31', 500.00, 'F', 1)",
+             "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (7, '2026-07-01', 500.00, 'F', 1)",
+             "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (8, '2026-05-20', 70.00, 'C', 1)"});
+        // fkvenda, id_produto, qtd, preco, vdesconto, total, pr_custo, situacao
+        run({"insert into vendas_detalhe values (1, 1, 2, 10.00, 1.00, 19.00, 0, 'F')",
+             "insert into vendas_detalhe values (1, 2, 1.5, 20.00, 0, 30.00, 0, 'F')",
+             "insert into vendas_detalhe values (1, 3, 1, 12.00, 0, 12.00, 0, 'C')",
+             "insert into vendas_detalhe values (2, 1, 1, 10.00, 0, 10.00, 0, 'F')",
+             "insert into vendas_detalhe values (2, 2, 1, 22.00, 0, 22.00, 0, 'F')",
+             "insert into vendas_detalhe values (2, 3, 1, 12.00, 0, 12.00, 0, 'F')",
+             "insert into vendas_detalhe values (6, 1, 1, 10.00, 0, 10.00, 0, 'F')",
+             "insert into vendas_detalhe values (3, 3, 2, 12.00, 0, 24.00, 0, 'C')",
+             "insert into vendas_detalhe values (4, 3, 1, 50.00, 0, 50.00, 0, 'F')",
+             "insert into vendas_detalhe values (4, 3, 1, 50.00, 0, 50.00, 0, 'F')",
+             "insert into vendas_detalhe values (4, 3, 1, 50.00, 0, 50.00, 0, 'F')",
+             "insert into vendas_detalhe values (7, 3, 1, 50.00, 0, 50.00, 0, 'F')",
+             "insert into vendas_detalhe values (7, 3, 1, 50.00, 0, 50.00, 0, 'F')",
+             "insert into vendas_detalhe values (7, 3, 1, 50.00, 0, 50.00, 0, 'F')",
+             "insert into vendas_detalhe values (8, 3, 5, 14.00, 0, 70.00, 0, 'C')"});
+
+        // NF-e source: completed 1 (today) and 2, cancelled 3; 4 is of May and
+        // 5 in a situation counted nowhere. Invoices are bruno's.
+        run(
+            {"insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (1, '2026-06-15', 200.00, '2', 2)",
+             "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (2, '2026-06-08', 30.00, '2', 2)",
+             "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (3, '2026-06-09', 60.00, '3', 2)",
+             "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (4, '2026-05-30', 1000.00, '2', 2)",
+             "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+             "values (5, '2026-06-15', 77.00, '1', 2)"});
+        // fknfe, id_produto, qtd, preco, desconto, total
+        run({"insert into nfe_detalhe values (1, 1, 10, 12.00, 5.00, 115.00)",
+             "insert into nfe_detalhe values (1, 2, 2.5, 34.00, 0, 85.00)",
+             "insert into nfe_detalhe values (2, 3, 2, 15.00, 0, 30.00)",
+             "insert into nfe_detalhe values (3, 2, 3, 20.00, 0, 60.00)",
+             "insert into nfe_detalhe values (4, 1, 100, 10.00, 0, 1000.00)",
+             "insert into nfe_detalhe values (5, 1, 7, 11.00, 0, 77.00)"});
+        // Consumer invoices: only today's in situation T count.
+        run({"insert into nfce_master values (1, '2026-06-15', 12.34, 'T')",
+             "insert into nfce_master values (2, '2026-06-15', 0.66, 'T')",
+             "insert into nfce_master values (3, '2026-06-15', 100.00, 'C')",
+             "insert into nfce_master values (4, '2026-06-14', 50.00, 'T')"});
+    }
+
+    void runAll() {
+        consultas->topProdutos(*qry);
+        consultas->RelatorioVendasConcluidas(*qry);
+        consultas->RelatorioVendasCanceladas(*qry);
+        consultas->VendaUsuarios(*qry);
+        consultas->RelatorioVendasDiarias(*qry);
+        consultas->RelatorioVendasLucros(*qry);
+    }
+
+    static testing::TestDatabase* database;
+    FixedClock clock{DateTime{2026, 6, 15, 10, 0, 0, 0}};
+    std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<Consultas> consultas;
+    std::unique_ptr<db::Query> qry;
+};
+
+testing::TestDatabase* SalesReportsTest::database = nullptr;
+
+// Completed sale lines of June: ARROZ 3, FEIJAO 2, CAFE 1; the last repeats.
+const Textos kTop = {"ARROZ", "3", "FEIJAO", "2", "CAFE", "1",
+                     "CAFE",  "1", "CAFE",   "1", "CAFE", "1"};
+
+TEST_F(SalesReportsTest, EachSwitchSettingFillsItsFields) {
+    june();
+    const std::string& A = kAntes;
+    struct Caso {
+        const char* nome;
+        bool vendas;
+        bool nfe;
+        Textos concluidas;  // valor, qtd vendas, descontos, lucros, ticket, qtd produtos
+        Textos canceladas;  // valor, lucro perdido, qtd produtos, qtd vendas
+        Textos usuarios;    // usuario, total, comissoes, qtd vendas, qtd produtos
+        Textos diario;      // vendas, lucro
+    };
+    // Sales source: completed 49 + 44 + 10; profit 15 + 25.5 + 8 + 19 + 7 + 8;
+    // the count is one per line (6); 7.5 products round to 8; today 49.
+    // Per user, each sale's total comes once per line: 49*2 + 44*3 + 10.
+    // NF-e source: completed 200 + 30; profit 95 + 77.5 + 20; three lines;
+    // 14.5 products round to 15; consumer invoices 12.34 + 0.66.
+    const Caso casos[] = {
+        {"sales only",
+         true,
+         false,
+         {"103.00", "6", "49.00", "82.50", "0", "8"},
+         {"24.00", "14.00", "2", "1"},
+         {"ana", "240.00", "0", "3", "8"},
+         {"49.00", "40.50"}},
+        {"NF-e only",
+         false,
+         true,
+         {"230.00", "3", A, "192.50", "13.00", "15"},
+         {"60.00", "51.00", "3", "1"},
+         {"bruno", "430.00", "0", "2", "15"},
+         {"200.00", "172.50"}},
+        {"both",
+         true,
+         true,
+         {"333.00", "9", "49.00", "275.00", "13.00", "23"},
+         {"84.00", "65.00", "5", "2"},
+         {"bruno", "670.00", "0", "5", "23"},
+         {"249.00", "213.00"}},
+        {"neither", false, false, {A, A, A, A, A, A}, {A, A, A, A}, {A, A, A, A, A}, {A, A}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        marcarAntes(*consultas);
+        consultas->setOptions(MetricOptions{caso.vendas, caso.nfe, false});
+        runAll();
+        EXPECT_EQ(campos(consultas->TProdutos), kTop) << "no switch is consulted";
+        EXPECT_EQ(campos(consultas->VConcluidas), caso.concluidas);
+        EXPECT_EQ(campos(consultas->VCanceladas), caso.canceladas);
+        EXPECT_EQ(campos(consultas->VUsuarios), caso.usuarios);
+        EXPECT_EQ(campos(consultas->vRelDiario), caso.diario);
+    }
+}
+
+TEST_F(SalesReportsTest, ReportsReturnEmptyText) {
+    june();
+    consultas->setOptions(MetricOptions{true, true, false});
+    EXPECT_EQ(consultas->topProdutos(*qry), "");
+    EXPECT_EQ(consultas->RelatorioVendasConcluidas(*qry), "");
+    EXPECT_EQ(consultas->RelatorioVendasCanceladas(*qry), "");
+    EXPECT_EQ(consultas->VendaUsuarios(*qry), "");
+    EXPECT_EQ(consultas->RelatorioVendasDiarias(*qry), "");
+    EXPECT_EQ(consultas->RelatorioVendasLucros(*qry), "");
+}
+
+TEST_F(SalesReportsTest, NothingRunYetKeepsTheStartTexts) {
+    june();
+    consultas->setOptions(MetricOptions{false, false, false});
+    runAll();
+    EXPECT_EQ(campos(consultas->VConcluidas), (Textos{"0.00", "0", "0.00", "0.00", "0", "0"}));
+    EXPECT_EQ(campos(consultas->VCanceladas), (Textos{"0.00", "0.00", "0", "0"}));
+    EXPECT_EQ(campos(consultas->VUsuarios), (Textos{"", "0.00", "0", "0", "0"}));
+    EXPECT_EQ(campos(consultas->vRelDiario), (Textos{"0.00", "0.00"}));
+}
+
+TEST_F(SalesReportsTest, EmptyMonthWritesEmptyProductsAndZeroFigures) {
+    marcarAntes(*consultas);
+    consultas->setOptions(MetricOptions{true, false, false});
+    runAll();
+    EXPECT_EQ(campos(consultas->TProdutos), Textos(12, ""));
+    EXPECT_EQ(campos(consultas->VConcluidas), (Textos{"0.00", "0", "0.00", "0.00", "0", "0"}));
+    EXPECT_EQ(campos(consultas->VCanceladas), (Textos{"0.00", "0.00", "0", "0"}));
+    EXPECT_EQ(campos(consultas->VUsuarios), (Textos{"", "0.00", "0", "0", "0"}));
+    EXPECT_EQ(campos(consultas->vRelDiario), (Textos{"0.00", "0.00"}));
+}
+
+TEST_F(SalesReportsTest, FailingStatementReachesTheCallerAfterTheFieldsBeforeIt) {
+    june();
+    // Today's consumer invoices overflow the database's sum: the last
+    // statement of the completed-sales report fails.
+    run({"insert into nfce_master values (5, '2026-06-15', 90000000000000000.00, 'T')",
+         "insert into nfce_master values (6, '2026-06-15', 90000000000000000.00, 'T')"});
+    marcarAntes(*consultas);
+    consultas->VConcluidas.TicketMedio = "12.00";
+    consultas->setOptions(MetricOptions{true, true, false});
+    EXPECT_THROW(consultas->RelatorioVendasConcluidas(*qry), db::DbError);
+    EXPECT_EQ(campos(consultas->VConcluidas),
+              (Textos{"333.00", "9", "49.00", "275.00", "0", "23"}));
+
+    // The next report starts afresh on the same query.
+    consultas->RelatorioVendasDiarias(*qry);
+    EXPECT_EQ(consultas->vRelDiario.VendasDiarias, "249.00");
+}
+
+}  // namespace
+}  // namespace corvexa::metrics
