@@ -2,6 +2,9 @@
 
 #include <firebird/Interface.h>
 
+#include <map>
+#include <mutex>
+
 #include "db/DbError.h"
 
 #ifdef _WIN32
@@ -52,7 +55,13 @@ std::string ClientLibrary::fileName() {
 }
 
 std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::filesystem::path& folder) {
+    // One instance per file for the whole process: the client keeps global
+    // state, and a second load must not tear down what the first set up.
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::shared_ptr<ClientLibrary>> loaded;
     const std::filesystem::path file = folder / fileName();
+    std::lock_guard lock(mutex);
+    if (auto found = loaded.find(file); found != loaded.end()) return found->second;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         throw DbError("Biblioteca cliente do Firebird não encontrada: " + file.string());
@@ -69,26 +78,16 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::filesystem::path& 
         closeLibrary(handle);
         throw DbError("Não é uma biblioteca cliente do Firebird 3 ou posterior: " + file.string());
     }
-    return std::shared_ptr<ClientLibrary>(new ClientLibrary(handle, master, file));
+    auto library = std::shared_ptr<ClientLibrary>(new ClientLibrary(handle, master, file));
+    loaded.emplace(file, library);
+    return library;
 }
 
 ClientLibrary::ClientLibrary(void* handle, Firebird::IMaster* master, std::filesystem::path path)
     : m_handle(handle), m_master(master), m_path(std::move(path)) {}
 
-ClientLibrary::~ClientLibrary() {
-    // The client keeps threads and plugin modules of its own; shutting it down
-    // before unloading is what keeps the process from crashing at exit.
-    if (m_master) {
-        if (Firebird::IProvider* dispatcher = m_master->getDispatcher()) {
-            Firebird::IStatus* status = m_master->getStatus();
-            Firebird::CheckStatusWrapper wrapper(status);
-            dispatcher->shutdown(&wrapper, 0, fb_shutrsn_app_stopped);
-            dispatcher->release();
-            status->dispose();
-        }
-    }
-    // The library itself stays mapped: its exit handlers may still run.
-    (void)m_handle;
-}
+// Instances live until the process ends; the client's own exit handlers
+// close what is still attached, and the library stays mapped for them.
+ClientLibrary::~ClientLibrary() = default;
 
 }  // namespace corvexa::db

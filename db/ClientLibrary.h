@@ -14,7 +14,8 @@ namespace corvexa::db {
 // program's own), so that the installer decides which client is used.
 class ClientLibrary {
 public:
-    // Throws DbError naming the file when it is missing or not a client library.
+    // Throws DbError naming the file when it is missing or not a client
+    // library. The same file gives the same instance.
     static std::shared_ptr<ClientLibrary> load(const std::filesystem::path& folder);
     static std::string fileName();  // fbclient.dll / libfbclient.so.2
 

@@ -19,6 +19,11 @@ Connection::Connection(std::shared_ptr<ClientLibrary> client, ConnectionSettings
       m_settings(std::move(settings)),
       m_noneCharset(charsetFromName(m_settings.charset)) {}
 
+Connection::Connection(std::filesystem::path clientFolder, ConnectionSettings settings)
+    : m_clientFolder(std::move(clientFolder)),
+      m_settings(std::move(settings)),
+      m_noneCharset(charsetFromName(m_settings.charset)) {}
+
 Connection::~Connection() { close(); }
 
 Firebird::IUtil* Connection::util() const { return m_client->master()->getUtilInterface(); }
@@ -32,6 +37,7 @@ std::string Connection::databaseAddress() const {
 
 void Connection::open() {
     if (isOpen()) return;
+    if (!m_client) m_client = ClientLibrary::load(m_clientFolder);
     Firebird::IMaster* master = m_client->master();
     Status status(master);
     Firebird::IXpbBuilder* dpb = nullptr;
@@ -81,7 +87,8 @@ void Connection::bindLegacyTypes() {
 }
 
 void Connection::close() noexcept {
-    dropStatements();
+    if (!m_client) return;
+    retireStatements(true);
     Status status(m_client->master());
     if (m_transaction) {
         try {
@@ -109,35 +116,42 @@ void Connection::noteFailure(bool connectionLost) noexcept {
     if (!connectionLost || !m_attachment) return;
     // The attachment is gone on the server side: release the handles without
     // talking to it, and reconnect on the next statement.
-    for (auto& [text, prepared] : m_statements) {
-        if (prepared->statement) prepared->statement->release();
-    }
-    m_statements.clear();
+    retireStatements(false);
     if (m_transaction) m_transaction->release();
     m_transaction = nullptr;
     m_attachment->release();
     m_attachment = nullptr;
 }
 
-void Connection::dropStatements() noexcept {
-    Status status(m_client->master());
-    auto freeOne = [&](PreparedStatement& p) {
-        if (p.input) p.input->release();
-        if (p.output) p.output->release();
-        if (p.statement) {
+void Connection::freeHandles(PreparedStatement& p, bool tellServer) noexcept {
+    if (p.input) p.input->release();
+    if (p.output) p.output->release();
+    if (p.statement) {
+        if (tellServer) {
+            Status status(m_client->master());
             try {
                 p.statement->free(&status);
             } catch (const Firebird::FbException&) {
                 p.statement->release();
             }
+        } else {
+            p.statement->release();
         }
-        p.input = p.output = nullptr;
-        p.statement = nullptr;
-    };
-    for (auto& [text, prepared] : m_statements) freeOne(*prepared);
+    }
+    p.input = p.output = nullptr;
+    p.statement = nullptr;
+}
+
+void Connection::retireStatements(bool tellServer) noexcept {
+    // A statement a query still holds stays alive (without its handles)
+    // until the query gives it back.
+    for (auto& [text, prepared] : m_statements) {
+        freeHandles(*prepared, tellServer);
+        if (prepared->inUse) m_oneOff.push_back(std::move(prepared));
+    }
     m_statements.clear();
-    for (auto& prepared : m_oneOff) freeOne(*prepared);
-    m_oneOff.clear();
+    for (auto& prepared : m_oneOff) freeHandles(*prepared, tellServer);
+    std::erase_if(m_oneOff, [](const auto& p) { return !p->inUse; });
 }
 
 Firebird::ITransaction* Connection::transaction() {
@@ -172,15 +186,7 @@ void Connection::evictIfFull() {
         }
     }
     if (oldest == m_statements.end()) return;
-    Status status(m_client->master());
-    PreparedStatement& p = *oldest->second;
-    if (p.input) p.input->release();
-    if (p.output) p.output->release();
-    try {
-        p.statement->free(&status);
-    } catch (const Firebird::FbException&) {
-        p.statement->release();
-    }
+    freeHandles(*oldest->second, true);
     m_statements.erase(oldest);
 }
 
@@ -227,14 +233,7 @@ void Connection::release(PreparedStatement& prepared) noexcept {
     auto it = std::find_if(m_oneOff.begin(), m_oneOff.end(),
                            [&](const auto& p) { return p.get() == &prepared; });
     if (it == m_oneOff.end()) return;
-    Status status(m_client->master());
-    if (prepared.input) prepared.input->release();
-    if (prepared.output) prepared.output->release();
-    try {
-        prepared.statement->free(&status);
-    } catch (const Firebird::FbException&) {
-        prepared.statement->release();
-    }
+    freeHandles(prepared, true);
     m_oneOff.erase(it);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,9 @@ struct PreparedStatement {
 class Connection {
 public:
     Connection(std::shared_ptr<ClientLibrary> client, ConnectionSettings settings);
+    // The client library is loaded from `clientFolder` when the connection
+    // first opens, so a missing library is reported like any other failure.
+    Connection(std::filesystem::path clientFolder, ConnectionSettings settings);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -62,6 +66,7 @@ public:
     Firebird::ITransaction* transaction();
     Firebird::IUtil* util() const;
     Firebird::IMaster* master() const { return m_client->master(); }
+    const ClientLibrary* client() const { return m_client.get(); }
     Firebird::IAttachment* attachment() const { return m_attachment; }
     SourceCharset noneCharset() const { return m_noneCharset; }
     // A lost connection is dropped so that the next statement reconnects.
@@ -69,10 +74,12 @@ public:
 
 private:
     void bindLegacyTypes();
-    void dropStatements() noexcept;
+    void freeHandles(PreparedStatement& prepared, bool tellServer) noexcept;
+    void retireStatements(bool tellServer) noexcept;
     void evictIfFull();
 
     std::shared_ptr<ClientLibrary> m_client;
+    std::filesystem::path m_clientFolder;
     ConnectionSettings m_settings;
     SourceCharset m_noneCharset;
     Firebird::IProvider* m_provider = nullptr;
