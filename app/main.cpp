@@ -1,0 +1,35 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "shell/CommandLine.h"
+#include "shell/Headless.h"
+
+#ifdef CORVEXA_HAS_DESKTOP
+#include "shell/Desktop.h"
+#endif
+
+int main(int argc, char** argv) {
+    using corvexa::shell::CommandLine;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine line = corvexa::shell::parseCommandLine(args);
+    switch (line.modo) {
+        case CommandLine::Modo::Help:
+            std::fputs(corvexa::shell::usageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Modo::Invalid:
+            std::fprintf(stderr, "corvexa: %s\n\n%s", line.erro.c_str(),
+                         corvexa::shell::usageText().c_str());
+            return 2;
+        case CommandLine::Modo::Desktop:
+#ifdef CORVEXA_HAS_DESKTOP
+            return corvexa::shell::runDesktop(argc, argv, line);
+#else
+            std::fputs("Esta compilação não tem a janela; use --help.\n", stderr);
+            return 1;
+#endif
+        default:
+            return corvexa::shell::runHeadless(line, corvexa::platform::programFolder());
+    }
+}

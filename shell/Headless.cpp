@@ -1,0 +1,90 @@
+#include "shell/Headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "document/GerarJSON.h"
+#include "shell/MetricSnapshot.h"
+#include "shell/Programa.h"
+#include "shell/StreamLog.h"
+#include "shell/SyncRun.h"
+
+namespace corvexa::shell {
+
+namespace {
+
+class StderrBalloons : public BalloonSink {
+public:
+    void show(const std::string& text) override { std::fprintf(stderr, "[balão] %s\n", text.c_str()); }
+};
+
+std::string lerArquivo(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int printDashboard(Programa& programa) {
+    programa.consultas().setOptions(metricOptionsOf(programa.settings()));
+    const std::string text =
+        document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
+    if (text.empty()) return 1;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+int syncOnce(Programa& programa, bool fullPeriod) {
+    const AppSettings& s = programa.settings();
+    const DateTime hoje = programa.clock().now();
+    SyncEntrada entrada;
+    entrada.maskInicio = DateTime::date(hoje.year, hoje.month, 1);
+    entrada.maskFim = hoje.dateOnly();
+    entrada.enviarCompleto = fullPeriod;
+    entrada.email = s.email;
+    entrada.jsonPainel = lerArquivo(programa.pastas().amostraJson());
+    entrada.api = s.api;
+    entrada.novoenvio = s.novoenvio;
+    entrada.padrao = s.Estoque_GERAL;
+    entrada.pagarReceber = s.PagareReceber;
+    entrada.qualidade = s.Qualidade;
+    entrada.vendasApp = s.VendasApp;
+    entrada.metricas = metricOptionsOf(s);
+
+    StderrBalloons balloons;
+    SyncRun run(programa, balloons);
+    const SyncSaida saida = run.executar(entrada);
+    if (!saida.executou) {
+        std::fprintf(stderr, "Sem conexão de rede: nada foi enviado.\n");
+        return 1;
+    }
+    return saida.aceito ? 0 : 1;
+}
+
+}  // namespace
+
+int runHeadless(const CommandLine& line, const std::filesystem::path& programFolder) {
+    const Pastas pastas{programFolder, line.configDir.value_or(programFolder)};
+    SystemClock clock;
+    switch (line.modo) {
+        case CommandLine::Modo::PrintDashboard: {
+            StreamLog log(stderr);
+            Programa programa(pastas, log, clock);
+            programa.iniciar();
+            return printDashboard(programa);
+        }
+        case CommandLine::Modo::SyncOnce: {
+            StreamLog log(stdout);
+            Programa programa(pastas, log, clock);
+            programa.iniciar();
+            return syncOnce(programa, line.fullPeriod);
+        }
+        default:
+            std::fprintf(stderr, "Modo ainda não disponível.\n");
+            return 2;
+    }
+}
+
+}  // namespace corvexa::shell

@@ -1,0 +1,75 @@
+#include "shell/Programa.h"
+
+#include "db/DbError.h"
+#include "shell/BancoIni.h"
+
+namespace corvexa::shell {
+
+Programa::Programa(Pastas pastas, LogSink& log, const Clock& clock)
+    : m_pastas(std::move(pastas)), m_log(log), m_clock(clock) {}
+
+Programa::~Programa() {
+    m_consultas.reset();
+    m_qryEmpresa.reset();
+    m_qryAux.reset();
+    m_conexao.reset();
+}
+
+void Programa::iniciar() {
+    // The installation values are read first: Banco.ini falls back on the
+    // database password kept there.
+    m_settings = loadAppSettings(m_pastas.config, m_pastas.appIniPadrao());
+    db::ConnectionSettings definicao = readBancoIni(m_pastas.bancoIni(), m_settings.senha_banco);
+    m_conexao = std::make_unique<db::Connection>(m_pastas.programa, std::move(definicao));
+    m_qryAux = std::make_unique<db::Query>(*m_conexao);
+    m_qryEmpresa = std::make_unique<db::Query>(*m_conexao);
+    m_consultas = std::make_unique<metrics::Consultas>(*m_conexao, m_clock);
+    if (conectar()) {
+        try {
+            atualizarEmpresa();
+        } catch (const std::exception&) {
+            // Read again when the window is first shown.
+        }
+    }
+}
+
+bool Programa::conectar() {
+    m_conexao->close();
+    try {
+        m_conexao->open();
+        return true;
+    } catch (const std::exception& e) {
+        m_log.append("Falha ao conectar Banco Local");
+        m_log.append(e.what());
+        return false;
+    }
+}
+
+void Programa::atualizarEmpresa() {
+    if (!m_qryEmpresa->active()) {
+        m_qryEmpresa->clearSql();
+        m_qryEmpresa->addLine(
+            "Select emp.*, cid.coduf VIRTUAL_ID_UF, cid.uf VIRTUAL_UF from empresa emp");
+        m_qryEmpresa->addLine("left join cidade cid on cid.codigo=emp.id_cidade");
+        m_qryEmpresa->addLine("/*where*/");
+        m_qryEmpresa->addLine("/*ordem*/");
+        m_qryEmpresa->open();
+    }
+    m_vCNPJ = m_qryEmpresa->field("CNPJ").asString();
+}
+
+Empresa Programa::empresa() const {
+    Empresa e;
+    if (!m_qryEmpresa || !m_qryEmpresa->active()) return e;
+    const db::Query& q = *m_qryEmpresa;
+    e.codigo = q.field("CODIGO").asInteger();
+    e.fantasia = q.field("FANTASIA").asString();
+    e.razao = q.field("RAZAO").asString();
+    e.cnpj = q.field("CNPJ").asString();
+    e.responsavel = q.field("RESPONSAVEL_EMPRESA").asString();
+    e.email = q.field("EMAIL").asString();
+    e.usaPdv = q.field("USA_PDV").asString();
+    return e;
+}
+
+}  // namespace corvexa::shell

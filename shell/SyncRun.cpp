@@ -1,0 +1,88 @@
+#include "shell/SyncRun.h"
+
+#include "document/GerarJSON.h"
+#include "net/FormPost.h"
+#include "net/Url.h"
+#include "platform/Platform.h"
+
+namespace corvexa::shell {
+
+bool redeDisponivel(const std::string& api) {
+    return platform::hasNetworkConnection() || net::isLoopbackHost(net::hostOf(api));
+}
+
+SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
+    : m_programa(programa), m_balloons(balloons), m_networkTest(redeDisponivel) {}
+
+std::string SyncRun::dataHora() const {
+    const DateTime agora = m_programa.clock().now();
+    return formatDdMmYyyy(agora) + " - " + formatHhMmSs(agora);
+}
+
+void SyncRun::insereAcerto() {
+    LogSink& log = m_programa.log();
+    log.append("Sincronização foi feita com sucesso.");
+    log.append(dataHora());
+    log.append("");
+}
+
+bool SyncRun::insere_dados(const std::string& email, const std::string& json,
+                           const std::string& api) {
+    const net::HttpsClient client(m_programa.settings().cafile);
+    const net::FormPostResult result = net::postForm(client, api, {{"email", email}, {"json", json}});
+    if (result.error) {
+        LogSink& log = m_programa.log();
+        log.append("Falha ao atualizar JSON - " + formatDdMmYyyyHhMmSs(m_programa.clock().now()));
+        log.append(*result.error);
+    }
+    return result.accepted;
+}
+
+SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
+    SyncSaida saida;
+    if (!m_networkTest(entrada.api)) return saida;
+    saida.executou = true;
+
+    saida.dataInicio = entrada.maskInicio.dateOnly();
+    saida.dataFim = entrada.maskFim.dateOnly();
+    if (entrada.enviarCompleto) {
+        saida.dataInicio = DateTime::date(1900, 1, 1);
+        saida.dataFim = DateTime::date(9999, 12, 1);
+    }
+
+    LogSink& log = m_programa.log();
+    saida.aceito = insere_dados(entrada.email, entrada.jsonPainel, entrada.api);
+    if (!saida.aceito) {
+        m_balloons.show("Erro ao enviar os dados.");
+        log.append("Erro ao enviar os dados.");
+        log.append(dataHora());
+        log.append("");
+        return saida;
+    }
+
+    if (entrada.padrao) {
+        m_programa.consultas().setOptions(entrada.metricas);
+        std::string documento =
+            document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), log);
+        if (documento.empty()) {
+            // The build failed and said why: keep the last good document for
+            // the next post and leave the failure lines in view.
+            return saida;
+        }
+        saida.jsonPainel = std::move(documento);
+        insereAcerto();
+        log.clear();
+    } else {
+        if (m_feeds) {
+            m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(),
+                            entrada.novoenvio, entrada.pagarReceber, entrada.qualidade,
+                            entrada.vendasApp});
+        }
+        saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
+        log.clear();
+    }
+    m_balloons.show("Nova sincronização :)");
+    return saida;
+}
+
+}  // namespace corvexa::shell

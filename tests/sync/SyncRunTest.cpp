@@ -1,0 +1,192 @@
+#include "shell/SyncRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/Platform.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/api-standin/ApiStandin.h"
+
+namespace corvexa::shell {
+namespace {
+
+class Balloons : public BalloonSink {
+public:
+    void show(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+class SyncRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database = new testing::TestDatabase("sync");
+        database->execute(
+            "insert into empresa (codigo, cnpj, email) values (1, '12345678000190', 'a@b.c')");
+        database->execute(
+            "insert into vendas_master (codigo, data_emissao, total, situacao) values "
+            "(1, '2026-06-15', 100.00, 'F')");
+    }
+    static void TearDownTestSuite() {
+        delete database;
+        database = nullptr;
+    }
+
+    void SetUp() override {
+        standin = std::make_unique<standin::ApiStandin>(
+            standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+        const auto s = database->settings();
+        std::ofstream(config.path() / "Banco.ini")
+            << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
+            << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+        std::ofstream(config.path() / "app.ini")
+            << "[config]\ncafile=" << (config.path() / "ca.pem").string() << "\nSincVendas=1\n";
+        programa = std::make_unique<Programa>(Pastas{platform::programFolder(), config.path()}, log,
+                                              clock);
+        programa->iniciar();
+        ASSERT_TRUE(log.lines.empty());
+    }
+
+    SyncEntrada entrada(bool padrao) const {
+        SyncEntrada e;
+        e.maskInicio = DateTime::date(2026, 6, 1);
+        e.maskFim = DateTime::date(2026, 6, 15);
+        e.email = "loja@exemplo.com.br";
+        e.jsonPainel = "{\n  \"amostra\": \"ação & +=\"\n}";
+        e.api = standin->baseUrl() + "/app.php";
+        e.padrao = padrao;
+        e.metricas.sincVendas = true;
+        return e;
+    }
+
+    static testing::TestDatabase* database;
+    testing::TempFolder config;
+    std::unique_ptr<standin::ApiStandin> standin;
+    MemoryLog log;
+    Balloons balloons;
+    FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
+    std::unique_ptr<Programa> programa;
+};
+
+testing::TestDatabase* SyncRunTest::database = nullptr;
+
+TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) {
+    SyncRun run(*programa, balloons);
+    log.append("linha anterior");
+    const SyncSaida saida = run.executar(entrada(true));
+    EXPECT_TRUE(saida.executou);
+    EXPECT_TRUE(saida.aceito);
+    ASSERT_TRUE(saida.jsonPainel.has_value());
+    EXPECT_EQ(saida.jsonPainel->substr(0, 4), "   {");
+    EXPECT_NE(saida.jsonPainel->find("\"concluidas\": {"), std::string::npos);
+    EXPECT_TRUE(log.lines.empty()) << "a successful run clears the panel";
+    EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
+
+    // The panel's text, not the new document, is what was posted.
+    const auto requests = standin->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/app.php");
+    ASSERT_EQ(requests[0].formFields.size(), 2u);
+    EXPECT_EQ(requests[0].formFields[0], (std::pair<std::string, std::string>{"email", "loja@exemplo.com.br"}));
+    EXPECT_EQ(requests[0].formFields[1].first, "json");
+    EXPECT_EQ(requests[0].formFields[1].second, entrada(true).jsonPainel);
+    EXPECT_EQ(requests[0].header("User-Agent"), "Mozilla/4.0");
+}
+
+TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
+    struct Case {
+        const char* what;
+        standin::Reply reply;
+        std::vector<std::string> firstLines;  // before the three refusal lines
+    };
+    const Case cases[] = {
+        {"reply 0", standin::Reply::fixed(200, "0"), {}},
+        {"reply ok", standin::Reply::fixed(200, "ok"), {}},
+        {"status 500", standin::Reply::fixed(500, "1"),
+         {"Falha ao atualizar JSON - 15/06/2026 10:15:00", "HTTP/1.1 500 Internal Server Error"}},
+    };
+    for (const auto& c : cases) {
+        standin->setReply(c.reply);
+        log.clear();
+        balloons.shown.clear();
+        SyncRun run(*programa, balloons);
+        const SyncSaida saida = run.executar(entrada(true));
+        EXPECT_TRUE(saida.executou) << c.what;
+        EXPECT_FALSE(saida.aceito) << c.what;
+        EXPECT_FALSE(saida.jsonPainel) << c.what;
+        std::vector<std::string> expected = c.firstLines;
+        expected.insert(expected.end(), {"Erro ao enviar os dados.", "15/06/2026 - 10:15:00", ""});
+        EXPECT_EQ(log.lines, expected) << c.what;
+        EXPECT_EQ(balloons.shown, std::vector<std::string>{"Erro ao enviar os dados."}) << c.what;
+    }
+}
+
+TEST_F(SyncRunTest, OfflineRunLeavesNoTrace) {
+    SyncRun run(*programa, balloons);
+    run.setNetworkTest([](const std::string&) { return false; });
+    log.append("fica");
+    const SyncSaida saida = run.executar(entrada(true));
+    EXPECT_FALSE(saida.executou);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"fica"});
+    EXPECT_TRUE(balloons.shown.empty());
+    EXPECT_TRUE(standin->requests().empty());
+}
+
+TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
+    std::vector<FeedRun> runs;
+    SyncRun run(*programa, balloons);
+    run.setFeedMode([&](const FeedRun& feed) { runs.push_back(feed); });
+
+    SyncEntrada e = entrada(false);
+    e.novoenvio = "https://exemplo/api";
+    e.qualidade = true;
+    SyncSaida saida = run.executar(e);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].dataInicio, DateTime::date(2026, 6, 1));
+    EXPECT_EQ(runs[0].dataFim, DateTime::date(2026, 6, 15));
+    EXPECT_EQ(runs[0].cnpj, "12345678000190");
+    EXPECT_EQ(runs[0].baseAddress, "https://exemplo/api");
+    EXPECT_TRUE(runs[0].qualidade);
+    EXPECT_EQ(saida.lbDatahora, "15/06/2026 10:15:00");
+    EXPECT_FALSE(saida.jsonPainel) << "feed mode never rebuilds the panel";
+    EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
+
+    e.enviarCompleto = true;
+    run.executar(e);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].dataInicio, DateTime::date(1900, 1, 1));
+    EXPECT_EQ(runs[1].dataFim, DateTime::date(9999, 12, 1));
+}
+
+TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
+    testing::TestDatabase empty("sync_empty", "WIN1252", false);
+    const auto s = empty.settings();
+    std::ofstream(config.path() / "Banco.ini")
+        << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
+        << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+    Programa semTabelas(Pastas{platform::programFolder(), config.path()}, log, clock);
+    semTabelas.iniciar();
+    log.clear();
+    SyncRun run(semTabelas, balloons);
+    const SyncSaida saida = run.executar(entrada(true));
+    EXPECT_TRUE(saida.aceito);
+    EXPECT_FALSE(saida.jsonPainel) << "the next post must not send an empty document";
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "Falha ao Criar JSON - 15/06/2026 10:15:00");
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
+TEST_F(SyncRunTest, AnEmptyDashboardAddressFailsClearly) {
+    SyncRun run(*programa, balloons);
+    run.setNetworkTest([](const std::string&) { return true; });
+    SyncEntrada e = entrada(true);
+    e.api.clear();
+    const SyncSaida saida = run.executar(e);
+    EXPECT_FALSE(saida.aceito);
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].rfind("Falha ao atualizar JSON - ", 0), 0u);
+    EXPECT_EQ(log.lines[1], "no address configured");
+}
+
+}  // namespace
+}  // namespace corvexa::shell
