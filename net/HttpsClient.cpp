@@ -106,14 +106,46 @@ HttpError::HttpError(HttpResponse response)
 
 HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
 
-HttpResponse HttpsClient::post(const HttpRequest& request) const {
-    if (request.url.empty()) {
+void HttpsClient::checkAddress(const std::string& url) {
+    if (url.empty()) {
         throw HttpError("no address configured");
     }
-    if (!isHttpsUrl(request.url)) {
-        throw HttpError("only https:// addresses are allowed: " + request.url);
+    if (!isHttpsUrl(url)) {
+        throw HttpError("only https:// addresses are allowed: " + url);
     }
     initialiseCurlOnce();
+}
+
+void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
+    checkAddress(url);
+    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        throw HttpError("could not create a libcurl handle");
+    }
+    CURL* h = curl.get();
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!m_caFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, m_caFile.c_str());
+    }
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeoutSeconds);
+    // Connection and TLS handshake only: nothing is sent to the API.
+    curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode result = curl_easy_perform(h);
+    if (result != CURLE_OK) {
+        throw HttpError(oneLine(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)));
+    }
+}
+
+HttpResponse HttpsClient::post(const HttpRequest& request) const {
+    checkAddress(request.url);
 
     CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {

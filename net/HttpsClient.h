@@ -59,8 +59,13 @@ public:
     // when there is no response: an address that is not https://, no
     // connection, a TLS failure, a time-out, a redirect that is not allowed.
     HttpResponse post(const HttpRequest& request) const;
+    // Connects and completes the TLS handshake with the same checks as a
+    // request, without sending one. Throws HttpError with the reason.
+    void probe(const std::string& url, long timeoutSeconds = 10) const;
 
 private:
+    static void checkAddress(const std::string& url);
+
     std::string m_caFile;
 };
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "document/GerarJSON.h"
+#include "shell/InstallationCheck.h"
 #include "shell/MetricSnapshot.h"
 #include "shell/Programa.h"
 #include "shell/StreamLog.h"
@@ -81,8 +82,9 @@ int runHeadless(const CommandLine& line, const std::filesystem::path& programFol
             programa.iniciar();
             return syncOnce(programa, line.fullPeriod);
         }
+        case CommandLine::Modo::Check:
+            return verificarInstalacao(pastas, stdout) == 0 ? 0 : 1;
         default:
-            std::fprintf(stderr, "Modo ainda não disponível.\n");
             return 2;
     }
 }

@@ -317,6 +317,27 @@ bool IniFile::hasSection(std::string_view section) const {
     return findSection(section).has_value();
 }
 
+std::vector<std::string> IniFile::sections() const {
+    std::vector<std::string> names;
+    for (const Line& line : m_lines) {
+        if (line.kind == LineKind::Section) names.push_back(line.name);
+    }
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::entries(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> found;
+    bool inside = false;
+    for (const Line& line : m_lines) {
+        if (line.kind == LineKind::Section) {
+            inside = sameName(line.name, trimmed(section));
+        } else if (inside && line.kind == LineKind::Entry) {
+            found.emplace_back(line.name, line.value);
+        }
+    }
+    return found;
+}
+
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
     section = trimmed(section);
     key = trimmed(key);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvexa {
@@ -39,6 +40,10 @@ public:
     std::string getString(std::string_view section, std::string_view key,
                           std::string_view fallback = {}) const;
     bool hasSection(std::string_view section) const;
+    // Section names as written, in file order.
+    std::vector<std::string> sections() const;
+    // The entries of a section (every section of that name), key and value.
+    std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
 
     // Replaces the value of an existing key in place, keeping the key's own
     // spelling; a new key goes after the last key of its section, a new
