@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 // Services that differ between Windows and Linux. Each has one
@@ -18,5 +20,34 @@ std::string programVersion();
 // Whether the machine has a usable network connection (an interface other
 // than loopback that is up and has an address).
 bool hasNetworkConnection();
+
+// The lock that lets one copy of the program run. The system releases it
+// when the process ends, also when it crashes.
+class SingleInstanceLock {
+public:
+    // Null when another process holds the lock or it cannot be created.
+    static std::unique_ptr<SingleInstanceLock> acquire(const std::string& name);
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+private:
+    explicit SingleInstanceLock(std::intptr_t handle) : m_handle(handle) {}
+    std::intptr_t m_handle;
+};
+
+// Creates (wanted) or removes the entry that starts the program when the
+// user logs on. Throws std::runtime_error with the system's reason when the
+// entry cannot be written.
+void applyStartupEntry(bool wanted);
+
+// Where the program keeps files of its own for the user (its log):
+// %LOCALAPPDATA%\Corvexa on Windows, $XDG_DATA_HOME/Corvexa (default
+// ~/.local/share/Corvexa) here.
+std::filesystem::path userDataFolder();
+
+// Starts `program` with no arguments, detached from this process; false
+// when it could not be started.
+bool startProgram(const std::filesystem::path& program);
 
 }  // namespace corvexa::platform

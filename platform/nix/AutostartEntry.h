@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The desktop's autostart entry (XDG autostart) that starts the program at log-on.
+namespace corvexa::platform {
+
+// $XDG_CONFIG_HOME/autostart/Corvexa.desktop, or ~/.config/autostart/...
+std::filesystem::path autostartFile();
+
+// The text of the entry that starts `executable` with no arguments.
+std::string autostartEntryText(const std::filesystem::path& executable);
+
+// Writes the entry (atomically) when wanted and removes it when not; throws
+// std::runtime_error with the reason when that fails.
+void applyAutostartEntry(bool wanted, const std::filesystem::path& file,
+                         const std::filesystem::path& executable);
+
+}  // namespace corvexa::platform

@@ -1,0 +1,18 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/Platform.h"
+
+namespace corvexa::platform {
+
+std::filesystem::path userDataFolder() {
+    PWSTR folder = nullptr;
+    std::filesystem::path result;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder))) {
+        result = std::filesystem::path(folder) / L"Corvexa";
+    }
+    CoTaskMemFree(folder);
+    return result;
+}
+
+}  // namespace corvexa::platform

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/Platform.h"
+#include "platform/nix/AutostartEntry.h"
+#include "tests/platform/ScratchFolder.h"
+
+namespace platform = corvexa::platform;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class StartupEntryTest : public ::testing::Test {
+protected:
+    corvexa::testing::ScratchFolder config;
+    corvexa::testing::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.path().string()};
+    std::filesystem::path entry() const { return config.path() / "autostart" / "Corvexa.desktop"; }
+};
+
+TEST_F(StartupEntryTest, AppearsWhenWantedAndGoesWhenNot) {
+    EXPECT_EQ(platform::autostartFile(), entry());
+
+    platform::applyStartupEntry(true);
+    ASSERT_TRUE(std::filesystem::is_regular_file(entry()));
+    const std::string text = readFile(entry());
+    EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
+    EXPECT_NE(text.find("\nName=Corvexa\n"), std::string::npos);
+    EXPECT_NE(text.find("\nExec=\"" + platform::executablePath().string() + "\"\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\nX-GNOME-Autostart-enabled=true\n"), std::string::npos);
+
+    platform::applyStartupEntry(true);  // every save applies it again
+    EXPECT_EQ(readFile(entry()), text);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(entry().parent_path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file left beside the entry";
+
+    platform::applyStartupEntry(false);
+    EXPECT_FALSE(std::filesystem::exists(entry()));
+    EXPECT_NO_THROW(platform::applyStartupEntry(false)) << "already gone";
+}
+
+TEST_F(StartupEntryTest, ReplacesAnEntryThatPointsElsewhere) {
+    platform::applyAutostartEntry(true, entry(), "/old/place/Corvexa");
+    platform::applyAutostartEntry(true, entry(), "/new/place/Corvexa");
+    EXPECT_NE(readFile(entry()).find("Exec=\"/new/place/Corvexa\"\n"), std::string::npos);
+}
+
+TEST_F(StartupEntryTest, ExecLineQuotesThePath) {
+    const struct {
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"/opt/corvexa/Corvexa", R"(Exec="/opt/corvexa/Corvexa")"},
+        {"/home/ana maria/Corvexa", R"(Exec="/home/ana maria/Corvexa")"},
+        {"/opt/$HOME/`x`/\"q\"/Corvexa", R"(Exec="/opt/\\$HOME/\\`x\\`/\\"q\\"/Corvexa")"},
+        {"/opt/back\\slash/Corvexa", R"(Exec="/opt/back\\\\slash/Corvexa")"},
+        {"/opt/100%/Corvexa", R"(Exec="/opt/100%%/Corvexa")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(platform::autostartEntryText(c.path).find(std::string(c.exec) + "\n"),
+                  std::string::npos)
+            << c.path << "\n"
+            << platform::autostartEntryText(c.path);
+    }
+}
+
+TEST_F(StartupEntryTest, UnwritableFolderThrowsWithTheReason) {
+    if (geteuid() == 0) {
+        // root writes anywhere: block the folder with a file instead.
+        std::ofstream(config.path() / "autostart") << "not a folder";
+    } else {
+        std::filesystem::create_directories(config.path() / "autostart");
+        chmod((config.path() / "autostart").c_str(), 0500);
+    }
+    try {
+        platform::applyStartupEntry(true);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Corvexa.desktop"), std::string::npos)
+            << error.what();
+    }
+    chmod((config.path() / "autostart").c_str(), 0700);
+}
+
+}  // namespace
