@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 
 #include "db/ClientLibrary.h"
 #include "db/ConnectionSettings.h"
+#include "db/DateTime.h"
 #include "db/TextDecoding.h"
 
 namespace Firebird {
@@ -69,6 +71,13 @@ public:
     const ClientLibrary* client() const { return m_client.get(); }
     Firebird::IAttachment* attachment() const { return m_attachment; }
     SourceCharset noneCharset() const { return m_noneCharset; }
+    // Told about every statement a query opens, with its date parameters in
+    // order; used to measure and replay what a build runs.
+    using StatementObserver =
+        std::function<void(const std::string& sql, const std::vector<DateTime>& parameters)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    const StatementObserver& statementObserver() const { return m_observer; }
+
     // A lost connection is dropped so that the next statement reconnects.
     void noteFailure(bool connectionLost) noexcept;
 
@@ -88,6 +97,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> m_statements;
     std::vector<std::unique_ptr<PreparedStatement>> m_oneOff;
     std::uint64_t m_useCounter = 0;
+    StatementObserver m_observer;
 };
 
 }  // namespace corvexa::db

@@ -370,6 +370,11 @@ void Query::open() {
     close();
     if (m_sql.empty()) throw DbError("Comando SQL vazio");
     m_prepared = &m_connection.acquire(m_sql);
+    if (const auto& observer = m_connection.statementObserver()) {
+        std::vector<DateTime> values;
+        for (const auto& parameter : m_parameters) values.push_back(parameter.value);
+        observer(m_sql, values);
+    }
     Status status(m_connection.master());
     try {
         describeColumns();
