@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "document/GerarJSON.h"
+#include "platform/Platform.h"
 #include "shell/InstallationCheck.h"
+#include "shell/LogFile.h"
 #include "shell/MetricSnapshot.h"
 #include "shell/Programa.h"
 #include "shell/StreamLog.h"
@@ -69,24 +71,22 @@ int syncOnce(Programa& programa, bool fullPeriod) {
 int runHeadless(const CommandLine& line, const std::filesystem::path& programFolder) {
     const Pastas pastas{programFolder, line.configDir.value_or(programFolder)};
     SystemClock clock;
-    switch (line.modo) {
-        case CommandLine::Modo::PrintDashboard: {
-            StreamLog log(stderr);
-            Programa programa(pastas, log, clock);
-            programa.iniciar();
-            return printDashboard(programa);
-        }
-        case CommandLine::Modo::SyncOnce: {
-            StreamLog log(stdout);
-            Programa programa(pastas, log, clock);
-            programa.iniciar();
-            return syncOnce(programa, line.fullPeriod);
-        }
-        case CommandLine::Modo::Check:
-            return verificarInstalacao(pastas, stdout) == 0 ? 0 : 1;
-        default:
-            return 2;
+    if (line.modo == CommandLine::Modo::Check) {
+        return verificarInstalacao(pastas, stdout) == 0 ? 0 : 1;
     }
+    if (line.modo != CommandLine::Modo::PrintDashboard && line.modo != CommandLine::Modo::SyncOnce) {
+        return 2;
+    }
+    // The document goes to standard output alone; log lines then go to
+    // standard error.
+    StreamLog terminal(line.modo == CommandLine::Modo::PrintDashboard ? stderr : stdout);
+    LogFile file(platform::userDataFolder() / "Corvexa.log");
+    TeeLog log(terminal, file, clock);
+    Programa programa(pastas, log, clock);
+    programa.setLogFile(&file);
+    programa.iniciar();
+    if (line.modo == CommandLine::Modo::PrintDashboard) return printDashboard(programa);
+    return syncOnce(programa, line.fullPeriod);
 }
 
 }  // namespace corvexa::shell

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "shell/BancoIni.h"
+#include "shell/LogFile.h"
 
 namespace corvexa::shell {
 
@@ -20,6 +21,9 @@ void Programa::iniciar() {
     // database password kept there.
     m_settings = loadAppSettings(m_pastas.config, m_pastas.appIniPadrao());
     db::ConnectionSettings definicao = readBancoIni(m_pastas.bancoIni(), m_settings.senha_banco);
+    if (m_logFile) {
+        m_logFile->setSecrets({m_settings.senha_cadastro, m_settings.senha_banco, definicao.password});
+    }
     m_conexao = std::make_unique<db::Connection>(m_pastas.programa, std::move(definicao));
     m_qryAux = std::make_unique<db::Query>(*m_conexao);
     m_qryEmpresa = std::make_unique<db::Query>(*m_conexao);

@@ -13,6 +13,8 @@
 
 namespace corvexa::shell {
 
+class LogFile;
+
 // Where the program finds its files: the client library and the shipped
 // resources beside the executable; Banco.ini and app.ini in the
 // configuration folder (the program's own folder unless told otherwise).
@@ -44,6 +46,9 @@ class Programa {
 public:
     Programa(Pastas pastas, LogSink& log, const Clock& clock);
     ~Programa();
+
+    // The log file learns the passwords before anything is logged.
+    void setLogFile(LogFile* logFile) { m_logFile = logFile; }
 
     // The engine's part of start-up, in order: settings, Banco.ini, the
     // connection (two log lines when it fails, and go on), the company CNPJ.
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<db::Query> m_qryEmpresa;
     std::unique_ptr<metrics::Consultas> m_consultas;
     std::string m_vCNPJ;
+    LogFile* m_logFile = nullptr;
 };
 
 }  // namespace corvexa::shell

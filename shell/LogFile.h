@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/LogSink.h"
+#include "db/DateTime.h"
+#include "platform/Clock.h"
+
+namespace corvexa::shell {
+
+// Every log line, with its date and time, appended to a file that outlives
+// the panel's clearing. The file is rotated when it would pass `maxBytes`,
+// keeping `files` files in all (Corvexa.log, Corvexa.log.1, ...). Passwords
+// the program knows never reach it.
+class LogFile {
+public:
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+    static constexpr int kFiles = 5;
+
+    explicit LogFile(std::filesystem::path file, std::size_t maxBytes = kMaxBytes,
+                     int files = kFiles);
+
+    // Texts masked wherever they appear; empty ones are ignored.
+    void setSecrets(std::vector<std::string> secrets);
+    // Thread-safe. A line that cannot be written is dropped: the log file
+    // must never stop the program.
+    void write(const DateTime& when, const std::string& line);
+
+    const std::filesystem::path& path() const { return m_file; }
+
+private:
+    void rotate();
+    std::string masked(std::string line) const;
+
+    std::filesystem::path m_file;
+    std::size_t m_maxBytes;
+    int m_files;
+    std::vector<std::string> m_secrets;
+    std::mutex m_mutex;
+};
+
+// A log sink that also copies each line into the log file.
+class TeeLog : public LogSink {
+public:
+    TeeLog(LogSink& inner, LogFile& file, const Clock& clock)
+        : m_inner(inner), m_file(file), m_clock(clock) {}
+    void append(const std::string& line) override {
+        m_file.write(m_clock.now(), line);
+        m_inner.append(line);
+    }
+    void clear() override { m_inner.clear(); }
+
+private:
+    LogSink& m_inner;
+    LogFile& m_file;
+    const Clock& m_clock;
+};
+
+}  // namespace corvexa::shell

@@ -1,0 +1,88 @@
+#include "shell/LogFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Platform.h"
+#include "shell/Programa.h"
+#include "tests/support/TestDatabase.h"
+
+namespace corvexa::shell {
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const DateTime kWhen{2026, 12, 15, 9, 5, 7, 0};
+
+TEST(LogFile, LinesCarryTheirDateAndTime) {
+    testing::TempFolder folder;
+    LogFile file(folder.path() / "sub" / "Corvexa.log");
+    file.write(kWhen, "Sincronização foi feita com sucesso.");
+    file.write(kWhen, "");
+    EXPECT_EQ(contents(file.path()),
+              "15/12/2026 09:05:07 Sincronização foi feita com sucesso.\n15/12/2026 09:05:07 \n");
+}
+
+TEST(LogFile, RotatesKeepingAFixedNumberOfFiles) {
+    testing::TempFolder folder;
+    const auto path = folder.path() / "Corvexa.log";
+    LogFile file(path, 100, 3);
+    for (int i = 0; i < 40; ++i) file.write(kWhen, "linha " + std::to_string(i));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(path.string() + ".1"));
+    EXPECT_TRUE(std::filesystem::exists(path.string() + ".2"));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".3"));
+    for (const auto& f : {path, std::filesystem::path(path.string() + ".1")}) {
+        EXPECT_LE(std::filesystem::file_size(f), 100u);
+    }
+    // The newest line is in the current file; the oldest ones are gone.
+    EXPECT_NE(contents(path).find("linha 39\n"), std::string::npos);
+    EXPECT_EQ(contents(path.string() + ".2").find("linha 0\n"), std::string::npos);
+}
+
+TEST(LogFile, PasswordsNeverReachTheFile) {
+    testing::TempFolder folder;
+    LogFile file(folder.path() / "Corvexa.log");
+    file.setSecrets({"480317", "", "k#60"});
+    file.write(kWhen, "A senha padrão é 480317.");
+    file.write(kWhen, "senha k#60 e 480317480317");
+    const std::string text = contents(file.path());
+    EXPECT_EQ(text.find("480317"), std::string::npos) << text;
+    EXPECT_EQ(text.find("k#60"), std::string::npos) << text;
+    EXPECT_NE(text.find("A senha padrão é ******."), std::string::npos) << text;
+}
+
+TEST(LogFile, StartUpHandsThePasswordsOverBeforeLogging) {
+    testing::TempFolder config;
+    std::ofstream(config.path() / "Banco.ini")
+        << "[BD]\nIP=127.0.0.1\nPORT=1\nPath=/nada.fdb\nPASS=Segredo#Banco\n";
+    std::ofstream(config.path() / "app.ini") << "[instalacao]\nsenha_cadastro=778899\n";
+    LogFile file(config.path() / "Corvexa.log");
+    MemoryLog panel;
+    FixedClock clock(kWhen);
+    TeeLog log(panel, file, clock);
+    Programa programa(Pastas{platform::programFolder(), config.path()}, log, clock);
+    programa.setLogFile(&file);
+    programa.iniciar();
+    log.append("A senha padrão é 778899.");
+    log.append("PASS=Segredo#Banco");
+    ASSERT_GE(panel.lines.size(), 2u);
+    EXPECT_EQ(panel.lines[0], "Falha ao conectar Banco Local");
+    const std::string text = contents(file.path());
+    EXPECT_NE(text.find("Falha ao conectar Banco Local"), std::string::npos);
+    EXPECT_EQ(text.find("778899"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Segredo#Banco"), std::string::npos) << text;
+    panel.clear();
+    EXPECT_NE(contents(file.path()).find("Falha ao conectar"), std::string::npos)
+        << "clearing the panel keeps the file";
+}
+
+}  // namespace
+}  // namespace corvexa::shell
