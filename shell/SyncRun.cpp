@@ -1,6 +1,7 @@
 #include "shell/SyncRun.h"
 
 #include "document/GerarJSON.h"
+#include "feeds/Feeds.h"
 #include "net/FormPost.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
@@ -12,7 +13,16 @@ bool redeDisponivel(const std::string& api) {
 }
 
 SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
-    : m_programa(programa), m_balloons(balloons), m_networkTest(redeDisponivel) {}
+    : m_programa(programa),
+      m_balloons(balloons),
+      m_networkTest(redeDisponivel),
+      m_feeds([&programa](const FeedRun& run) {
+          feeds::enviarFeeds(feeds::FeedContext{run.dataInicio, run.dataFim, run.cnpj,
+                                                run.baseAddress, run.pagarReceber, run.qualidade,
+                                                run.vendasApp, programa.settings().cafile},
+                             feeds::FeedTools{programa.qryAux(), programa.consultas(),
+                                              programa.log(), programa.clock()});
+      }) {}
 
 std::string SyncRun::dataHora() const {
     const DateTime agora = m_programa.clock().now();

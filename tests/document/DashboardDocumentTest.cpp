@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "JsonTree.h"
+#include "tests/support/JsonTree.h"
 #include "core/LogSink.h"
 #include "db/Connection.h"
 #include "db/Query.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "JsonTree.h"
+#include "tests/support/JsonTree.h"
 
 namespace corvexa::testing {
 namespace {

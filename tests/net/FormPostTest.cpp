@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/net/StandinTest.h"
+#include "tests/support/StandinTest.h"
 
 namespace corvexa::net::testing {
 namespace {

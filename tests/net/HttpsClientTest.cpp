@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "tests/net/StandinTest.h"
+#include "tests/support/StandinTest.h"
 
 namespace corvexa::net::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "JsonTree.h"
+#include "tests/support/JsonTree.h"
 
 #include <cstdint>
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "db/Connection.h"
+#include "feeds/FeedContext.h"
+#include "metrics/Consultas.h"
+
+namespace corvexa::feeds {
+
+// The document of every open cash register, {"movimentacao": [...]}, written
+// item by item from what CXAbertos reads into CXAberto. Throws on any error:
+// a partly built document is never returned.
+std::string ListaCaixasAbertos_2(metrics::Consultas& consultas, db::Connection& conexao);
+
+// The cash-register feed: posts that document (always, even with no open
+// register) and writes one log line.
+void consultarMovimentacaoCaixa(const FeedContext& context, const FeedTools& tools);
+
+}  // namespace corvexa::feeds

@@ -1,0 +1,46 @@
+#include "feeds/EnviarJSON.h"
+
+#include <utility>
+
+#include "net/HttpsClient.h"
+#include "net/Url.h"
+
+namespace corvexa::feeds {
+
+std::string feedAddress(std::string_view base, std::string_view cnpj, std::string_view endpoint) {
+    std::string address(base);
+    address += '/';
+    address += net::encodePathSegment(cnpj);
+    address += '/';
+    address += endpoint;
+    return address;
+}
+
+std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, std::string body,
+                       Profile profile) {
+    net::HttpRequest request;
+    request.url = feedAddress(context.baseAddress, context.cnpj, endpoint);
+    // Moved, not copied: a whole-history body can be large.
+    request.body = std::move(body);
+    request.headers = {{"Content-Type", "application/json; charset=utf-8"},
+                       {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64)"}};
+    request.followRedirects = true;
+    request.connectTimeoutSeconds = 10;
+    if (profile == Profile::TopProducts) {
+        request.tls12Only = false;
+        request.totalTimeoutSeconds = 30;
+    } else {
+        request.tls12Only = true;
+        request.totalTimeoutSeconds = 120;
+    }
+
+    // A fresh client per call: nothing carries over from one feed to the next.
+    const net::HttpsClient client(context.caFile);
+    net::HttpResponse response = client.post(request);
+    if (!net::isSuccess(response)) {
+        throw net::HttpError(std::move(response));
+    }
+    return std::move(response.body);
+}
+
+}  // namespace corvexa::feeds

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "feeds/FeedContext.h"
+
+namespace corvexa::feeds {
+
+// How a feed's request is made. Standard: TLS 1.2 exactly, connect 10 s,
+// whole request 120 s. Top products: TLS 1.2 or later, connect 10 s, whole
+// request 30 s.
+enum class Profile { Standard, TopProducts };
+
+// base + "/" + CNPJ + "/" + endpoint; the CNPJ goes in as one path segment,
+// percent-encoded (a CNPJ of digits alone is unchanged).
+std::string feedAddress(std::string_view base, std::string_view cnpj, std::string_view endpoint);
+
+// Posts the JSON body to the feed's address with a client of its own and
+// returns the reply text. Throws net::HttpError: without a response when the
+// exchange failed, with it (status line as the message, body inside) when
+// the reply's status is not a success.
+std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, std::string body,
+                       Profile profile);
+
+}  // namespace corvexa::feeds

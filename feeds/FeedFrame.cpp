@@ -1,0 +1,139 @@
+#include "feeds/FeedFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "feeds/JsonWriter.h"
+#include "net/HttpsClient.h"
+
+namespace corvexa::feeds {
+
+namespace {
+
+constexpr std::string_view kOrderMarker = "/*ordem*/";
+constexpr std::string_view kOrderClause = "ORDER BY codigo ";
+constexpr std::string_view kUnknownError = "erro desconhecido";
+
+std::string withOrderClause(std::string_view sql) {
+    std::string text(sql);
+    for (std::size_t at = text.find(kOrderMarker); at != std::string::npos;
+         at = text.find(kOrderMarker, at + kOrderClause.size())) {
+        text.replace(at, kOrderMarker.size(), kOrderClause);
+    }
+    return text;
+}
+
+// "mmyyyy", the month and year of the call.
+std::string monthYear(const DateTime& now) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%04d", now.month, now.year);
+    return text;
+}
+
+void writeMember(JsonWriter& json, const db::Query& query, const Member& member,
+                 const std::string& callMonthYear) {
+    json.key(member.name);
+    switch (member.kind) {
+        case MemberKind::Text:
+            json.string(query.field(member.column).asString());
+            break;
+        case MemberKind::DateTime:
+            json.dateTime(query.field(member.column).asDateTime());
+            break;
+        case MemberKind::Time:
+            json.time(query.field(member.column).asDateTime());
+            break;
+        case MemberKind::Number:
+            json.number(query.field(member.column).asDecimal());
+            break;
+        case MemberKind::DecimalComma: {
+            // The Brazilian setting writes decimals with a comma.
+            std::string text = query.field(member.column).asString();
+            std::replace(text.begin(), text.end(), '.', ',');
+            json.string(text);
+            break;
+        }
+        case MemberKind::MonthYear:
+            json.string(callMonthYear);
+            break;
+    }
+}
+
+}  // namespace
+
+bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
+                   std::string& body) {
+    const std::string callMonthYear = monthYear(tools.clock.now());
+
+    db::Query& query = tools.qryAux;
+    query.close();
+    // The clause goes in before the parameters are bound, since setting the
+    // text forgets them.
+    query.setSql(feed.orderMarker ? withOrderClause(feed.sql) : std::string(feed.sql));
+    query.setDateTime(0, context.dataInicio);
+    query.setDateTime(1, context.dataFim);
+    query.open();
+    if (query.eof()) {
+        return false;
+    }
+
+    JsonWriter json(body);
+    json.beginObject();
+    json.key(feed.wrapperKey);
+    json.beginArray();
+    for (; !query.eof(); query.next()) {
+        json.beginObject();
+        for (const Member& member : feed.members) {
+            writeMember(json, query, member, callMonthYear);
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    return true;
+}
+
+void runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools) {
+    LogSink& log = tools.log;
+    const LogTexts& texts = feed.texts;
+    const auto line = [](std::string_view prefix, std::string_view text) {
+        std::string joined(prefix);
+        joined += text;
+        return joined;
+    };
+
+    std::string body;
+    try {
+        if (!writeFeedBody(feed, context, tools, body)) {
+            log.append(std::string(texts.empty));
+            return;
+        }
+    } catch (const std::exception& e) {
+        log.append(line(texts.errorBefore, e.what()));
+        return;
+    } catch (...) {
+        log.append(line(texts.errorBefore, kUnknownError));
+        return;
+    }
+
+    try {
+        const std::string reply = EnviarJSON(context, feed.endpoint, std::move(body), feed.profile);
+        log.append(line(texts.success, reply));
+    } catch (const net::HttpError& e) {
+        if (!e.response()) {
+            log.append(line(texts.errorRequest, e.what()));
+        } else if (texts.statusWithBody) {
+            log.append(line(texts.errorStatus, e.what()) + " - " + e.response()->body);
+        } else {
+            log.append(line(texts.errorStatus, e.what()));
+        }
+    } catch (const std::exception& e) {
+        log.append(line(texts.errorRequest, e.what()));
+    } catch (...) {
+        log.append(line(texts.errorRequest, kUnknownError));
+    }
+}
+
+}  // namespace corvexa::feeds

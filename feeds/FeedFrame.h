@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "feeds/FeedContext.h"
+#include "feeds/FeedDefinition.h"
+
+namespace corvexa::feeds {
+
+// Runs the feed's statement on the shared query over the run's window and
+// writes the document into body; false when there is no row (body untouched).
+bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
+                   std::string& body);
+
+// One feed call: query, document, post, and exactly one log line. Lets no
+// error out.
+void runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools);
+
+}  // namespace corvexa::feeds

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FeedFixture.h"
+#include "db/DbError.h"
+#include "net/HttpsClient.h"
+
+namespace corvexa::feeds::testing {
+namespace {
+
+// Every feed in calling order with its endpoint and the start of each kind of
+// line it writes.
+struct FeedLines {
+    const char* endpoint;
+    const char* success;
+    const char* empty;
+    const char* errorBefore;
+    const char* errorRequest;
+};
+
+const std::vector<FeedLines> kAllFeeds = {
+    {"api_pagar.php", "A PAGAR ", "Tabela Pagar vazia.", "", ""},
+    {"api_receber.php", "RECEBER ", "Tabela Pagar Receber.", "", ""},
+    {"api_produto_mais.php", "PRODUTO MAIS ", "Nenhum Produto encontrado.",
+     "Erro geral: ", "Erro: "},
+    {"api_qualidade.php", "QUALDIDADE ", "Nenhum Qualidade encontrado.", "Erro na QUALIDADE ",
+     "Erro na QUALIDADE "},
+    {"api_compras.php", "COMPRAS ", "Tabela compras vazia.", "", ""},
+    {"api_abertura_caixa.php", "CAIXA : ", nullptr,
+     "Erro geral ao consultar movimentação de caixa: ", "Erro CAIXA: "},
+    {"api_lucro.php", "LUCRO", "Lucro não encontrado.", "", ""},
+    {"api_nfce.php", "nfce ", "Tabela Forma fiscal vazia.", "", ""},
+    {"api_forma.php", "FORMA ", "Tabela Forma não fiscal vazia.", "", ""},
+    {"api_vendas.php", "VENDAS ", "Nenhum CANCELADOS encontrado.", "CANCELADO ", "CANCELADO "},
+    {"api_vendas_fiscal.php", "NFE ", "Nenhum VENDA NFE encontrado.", "FISCAL ", "FISCAL "},
+};
+
+class FeedModeTest : public FeedTest {
+protected:
+    std::vector<std::string> targets() {
+        std::vector<std::string> out;
+        for (const auto& request : standin().requests())
+            out.push_back(request.target);
+        return out;
+    }
+};
+
+TEST_F(FeedModeTest, TheTickedGroupsRunInTheirFixedOrder) {
+    oneRowPerFeed();
+
+    enviarFeeds(context(true, true, true), tools());
+
+    std::vector<std::string> expectedTargets;
+    std::vector<std::string> expectedLines;
+    for (const auto& feed : kAllFeeds) {
+        expectedTargets.push_back(path(feed.endpoint));
+        expectedLines.push_back(std::string(feed.success) + "OK");
+    }
+    EXPECT_EQ(targets(), expectedTargets);
+    EXPECT_EQ(log.lines, expectedLines);
+
+    const struct {
+        bool pagarReceber, qualidade, vendasApp;
+        std::vector<std::string> endpoints;
+    } groups[] = {
+        {false, false, false, {}},
+        {true, false, false, {"api_pagar.php", "api_receber.php"}},
+        {false, true, false, {"api_produto_mais.php", "api_qualidade.php", "api_compras.php"}},
+        {false,
+         false,
+         true,
+         {"api_abertura_caixa.php", "api_lucro.php", "api_nfce.php", "api_forma.php",
+          "api_vendas.php", "api_vendas_fiscal.php"}},
+    };
+    for (const auto& group : groups) {
+        standin().clearRequests();
+        log.lines.clear();
+        enviarFeeds(context(group.pagarReceber, group.qualidade, group.vendasApp), tools());
+        std::vector<std::string> expected;
+        for (const auto& endpoint : group.endpoints)
+            expected.push_back(path(endpoint));
+        EXPECT_EQ(targets(), expected);
+        EXPECT_EQ(log.lines.size(), group.endpoints.size());
+    }
+}
+
+TEST_F(FeedModeTest, EmptyResultsWriteTheEmptyMessageAndSendNothing) {
+    enviarFeeds(context(), tools());
+
+    std::vector<std::string> expectedLines;
+    for (const auto& feed : kAllFeeds) {
+        expectedLines.push_back(feed.empty ? feed.empty : std::string(feed.success) + "OK");
+    }
+    EXPECT_EQ(log.lines, expectedLines);
+    EXPECT_EQ(targets(), (std::vector<std::string>{path("api_abertura_caixa.php")}));
+}
+
+TEST_F(FeedModeTest, ErrorStatusesGiveTheErrorLineAndTheNextFeedsRun) {
+    oneRowPerFeed();
+    standin().setReply(path("api_produto_mais.php"), standin::Reply::fixed(500, "falhou\nde novo"));
+    standin().setReply(path("api_compras.php"), standin::Reply::fixed(500, "falhou"));
+    standin().setReply(path("api_vendas.php"), standin::Reply::fixed(404, "sumiu"));
+
+    enviarFeeds(context(), tools());
+
+    ASSERT_EQ(log.lines.size(), kAllFeeds.size());
+    EXPECT_EQ(log.lines[2], "Erro HTTP: HTTP/1.1 500 Internal Server Error - falhou\nde novo");
+    EXPECT_EQ(log.lines[3], "QUALDIDADE OK");
+    EXPECT_EQ(log.lines[4], "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(log.lines[9], "CANCELADO HTTP/1.1 404 Not Found");
+    EXPECT_EQ(log.lines[10], "NFE OK");
+    EXPECT_EQ(standin().requests().size(), kAllFeeds.size());
+}
+
+TEST_F(FeedModeTest, AnEmptyBaseAddressFailsEachFeedWithItsRequestLine) {
+    oneRowPerFeed();
+    baseAddress = "";
+
+    enviarFeeds(context(), tools());
+
+    ASSERT_EQ(log.lines.size(), kAllFeeds.size());
+    for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
+        // The message is the client's own for that address.
+        std::string message;
+        try {
+            net::HttpRequest request;
+            request.url = path(kAllFeeds[i].endpoint);
+            net::HttpsClient().post(request);
+        } catch (const net::HttpError& e) {
+            message = e.what();
+        }
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(log.lines[i], kAllFeeds[i].errorRequest + message);
+    }
+    EXPECT_TRUE(standin().requests().empty());
+}
+
+TEST_F(FeedModeTest, ADatabaseFailureGivesEachFeedItsEarlyErrorLine) {
+    db::ConnectionSettings missing = database->settings();
+    missing.path += ".missing";
+    db::Connection broken(corvexa::testing::testClient(), missing);
+    db::Query brokenQuery(broken);
+    metrics::Consultas brokenConsultas(broken, clock);
+    std::string message;
+    try {
+        broken.open();
+    } catch (const db::DbError& e) {
+        message = e.what();
+    }
+    ASSERT_FALSE(message.empty());
+
+    enviarFeeds(context(), FeedTools{brokenQuery, brokenConsultas, log, clock});
+
+    ASSERT_EQ(log.lines.size(), kAllFeeds.size());
+    for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
+        EXPECT_EQ(log.lines[i], kAllFeeds[i].errorBefore + message);
+    }
+    EXPECT_TRUE(standin().requests().empty());
+}
+
+}  // namespace
+}  // namespace corvexa::feeds::testing
