@@ -1,0 +1,101 @@
+#include "shell/InstallationCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "db/ClientLibrary.h"
+#include "platform/Platform.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/api-standin/ApiStandin.h"
+
+namespace corvexa::shell {
+namespace {
+
+class InstallationCheckTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database = new testing::TestDatabase("check");
+        database->execute("insert into empresa (codigo, cnpj) values (1, '12.345.678/0001-90')");
+    }
+    static void TearDownTestSuite() {
+        delete database;
+        database = nullptr;
+    }
+    void SetUp() override {
+        standin = std::make_unique<standin::ApiStandin>(
+            standin::StandinOptions{0, "localhost", caFile(), "", {}});
+        writeBancoIni(database->settings().password);
+        writeAppIni("https", "");
+    }
+
+    std::string caFile() const { return (config.path() / "ca.pem").string(); }
+    void writeBancoIni(const std::string& password) {
+        const auto s = database->settings();
+        std::ofstream(config.path() / "Banco.ini")
+            << "[BD]\nUSER=" << s.user << "\nPASS=" << password << "\nPORT=" << s.port
+            << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+    }
+    void writeAppIni(const std::string& scheme, const std::string& extra,
+                     const std::string& trusted = "") {
+        const std::string base = scheme + "://127.0.0.1:" + std::to_string(standin->port());
+        std::ofstream(config.path() / "app.ini")
+            << "[config]\napi=" << base << "/app.php\napi2=" << base << "/app2.php\nnovoenvio="
+            << base << "/api\ncafile=" << (trusted.empty() ? caFile() : trusted) << "\nSincVendas=1\nEstoque_GERAL=1\n"
+            << extra;
+    }
+    // The report and the number of problems.
+    std::pair<std::string, int> check() {
+        std::FILE* out = std::tmpfile();
+        const int problems = verificarInstalacao(Pastas{platform::programFolder(), config.path()}, out);
+        std::rewind(out);
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+        std::fclose(out);
+        return {text, problems};
+    }
+
+    static testing::TestDatabase* database;
+    testing::TempFolder config;
+    std::unique_ptr<standin::ApiStandin> standin;
+};
+
+testing::TestDatabase* InstallationCheckTest::database = nullptr;
+
+TEST_F(InstallationCheckTest, AGoodInstallationHasNoProblemAndSendsNothing) {
+    const auto [report, problems] = check();
+    EXPECT_EQ(problems, 0) << report;
+    EXPECT_NE(report.find("Firebird 3."), std::string::npos) << report;
+    EXPECT_NE(report.find("charset WIN1252, dialeto 3"), std::string::npos) << report;
+    EXPECT_NE(report.find("Empresa: CNPJ 12.345.678/0001-90"), std::string::npos) << report;
+    EXPECT_NE(report.find(db::ClientLibrary::fileName()), std::string::npos) << report;
+    EXPECT_NE(report.find("Tudo certo."), std::string::npos) << report;
+    EXPECT_TRUE(standin->requests().empty()) << "a check posts nothing";
+}
+
+TEST_F(InstallationCheckTest, EachProblemIsNamed) {
+    writeBancoIni("errada");
+    writeAppIni("http", "chave_estranha=1\nSincNFe=sim\n");
+    const auto [report, problems] = check();
+    EXPECT_GE(problems, 5) << report;
+    for (const char* expected :
+         {"PROBLEMA: Banco de dados:", "user name and password",
+          "PROBLEMA: api: http://", "only https:// addresses are allowed",
+          "PROBLEMA: app.ini: chave desconhecida [config] chave_estranha",
+          "PROBLEMA: app.ini: valor inválido [config] SincNFe=sim"}) {
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+}
+
+TEST_F(InstallationCheckTest, AnUntrustedCertificateIsAProblem) {
+    // Another CA than the one that signed the stand-in's certificate.
+    standin::ApiStandin other(standin::StandinOptions{0, "localhost", caFile() + ".outra", "", {}});
+    writeAppIni("https", "", caFile() + ".outra");
+    const auto [report, problems] = check();
+    EXPECT_GE(problems, 1) << report;
+    EXPECT_NE(report.find("PROBLEMA: api: https://"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace corvexa::shell
