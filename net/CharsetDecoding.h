@@ -3,7 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/TextEncoding.h"
+
 namespace corvexa::net {
+
+using corvexa::repairUtf8;
 
 // The charset parameter of a Content-Type value, lower-cased and unquoted;
 // empty when the value declares none.
@@ -14,8 +18,5 @@ std::string charsetOf(std::string_view contentType);
 // as UTF-8. The result is always valid UTF-8: a byte sequence that is not
 // valid becomes U+FFFD.
 std::string toUtf8(std::string_view bytes, std::string_view charset);
-
-// Valid UTF-8 kept as it is; each maximal invalid subpart becomes U+FFFD.
-std::string repairUtf8(std::string_view bytes);
 
 }  // namespace corvexa::net

@@ -9,8 +9,8 @@ TEST(TextDecoding, SingleByteCharsetsBecomeUtf8) {
     EXPECT_EQ(toUtf8("P\xC3O FRANC\xCAS", SourceCharset::Win1252), "PÃO FRANCÊS");
     EXPECT_EQ(toUtf8("P\xC3O", SourceCharset::Latin1), "PÃO");
     EXPECT_EQ(toUtf8("\x80 \x93x\x94", SourceCharset::Win1252), "€ “x”");
-    // Bytes Windows-1252 leaves unassigned cannot pass through as they are.
-    EXPECT_EQ(toUtf8("a\x81z", SourceCharset::Win1252), "a\xEF\xBF\xBDz");
+    // Bytes Windows-1252 leaves unassigned decode as Windows does, never raw.
+    EXPECT_EQ(toUtf8("a\x81z", SourceCharset::Win1252), "a\xC2\x81z");
 }
 
 TEST(TextDecoding, InvalidUtf8IsReplacedNeverPassedOn) {
