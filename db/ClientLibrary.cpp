@@ -30,7 +30,9 @@ void* openLibrary(const std::filesystem::path& file, std::string& why) {
 void* findSymbol(void* handle, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
-void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+void closeLibrary(void* handle) {
+    FreeLibrary(static_cast<HMODULE>(handle));
+}
 #else
 void* openLibrary(const std::filesystem::path& file, std::string& why) {
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -40,8 +42,12 @@ void* openLibrary(const std::filesystem::path& file, std::string& why) {
     }
     return handle;
 }
-void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
-void closeLibrary(void* handle) { dlclose(handle); }
+void* findSymbol(void* handle, const char* name) {
+    return dlsym(handle, name);
+}
+void closeLibrary(void* handle) {
+    dlclose(handle);
+}
 #endif
 
 }  // namespace
@@ -61,7 +67,8 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::filesystem::path& 
     static std::map<std::filesystem::path, std::shared_ptr<ClientLibrary>> loaded;
     const std::filesystem::path file = folder / fileName();
     std::lock_guard lock(mutex);
-    if (auto found = loaded.find(file); found != loaded.end()) return found->second;
+    if (auto found = loaded.find(file); found != loaded.end())
+        return found->second;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         throw DbError("Biblioteca cliente do Firebird não encontrada: " + file.string());

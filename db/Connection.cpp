@@ -24,25 +24,34 @@ Connection::Connection(std::filesystem::path clientFolder, ConnectionSettings se
       m_settings(std::move(settings)),
       m_noneCharset(charsetFromName(m_settings.charset)) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-Firebird::IUtil* Connection::util() const { return m_client->master()->getUtilInterface(); }
+Firebird::IUtil* Connection::util() const {
+    return m_client->master()->getUtilInterface();
+}
 
 std::string Connection::databaseAddress() const {
-    if (m_settings.host.empty()) return m_settings.path;
+    if (m_settings.host.empty())
+        return m_settings.path;
     std::string address = m_settings.host;
-    if (!m_settings.port.empty()) address += "/" + m_settings.port;
+    if (!m_settings.port.empty())
+        address += "/" + m_settings.port;
     return address + ":" + m_settings.path;
 }
 
 void Connection::open() {
-    if (isOpen()) return;
-    if (!m_client) m_client = ClientLibrary::load(m_clientFolder);
+    if (isOpen())
+        return;
+    if (!m_client)
+        m_client = ClientLibrary::load(m_clientFolder);
     Firebird::IMaster* master = m_client->master();
     Status status(master);
     Firebird::IXpbBuilder* dpb = nullptr;
     try {
-        if (!m_provider) m_provider = master->getDispatcher();
+        if (!m_provider)
+            m_provider = master->getDispatcher();
         dpb = util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
         if (!m_settings.user.empty()) {
             dpb->insertString(&status, isc_dpb_user_name, m_settings.user.c_str());
@@ -56,13 +65,13 @@ void Connection::open() {
             dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
         }
         const std::string address = databaseAddress();
-        m_attachment = m_provider->attachDatabase(&status, address.c_str(),
-                                                  dpb->getBufferLength(&status),
-                                                  dpb->getBuffer(&status));
+        m_attachment = m_provider->attachDatabase(
+            &status, address.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
         dpb->dispose();
         dpb = nullptr;
     } catch (const Firebird::FbException& e) {
-        if (dpb) dpb->dispose();
+        if (dpb)
+            dpb->dispose();
         throw toDbError(e, util());
     }
     bindLegacyTypes();
@@ -87,7 +96,8 @@ void Connection::bindLegacyTypes() {
 }
 
 void Connection::close() noexcept {
-    if (!m_client) return;
+    if (!m_client)
+        return;
     retireStatements(true);
     Status status(m_client->master());
     if (m_transaction) {
@@ -113,19 +123,23 @@ void Connection::close() noexcept {
 }
 
 void Connection::noteFailure(bool connectionLost) noexcept {
-    if (!connectionLost || !m_attachment) return;
+    if (!connectionLost || !m_attachment)
+        return;
     // The attachment is gone on the server side: release the handles without
     // talking to it, and reconnect on the next statement.
     retireStatements(false);
-    if (m_transaction) m_transaction->release();
+    if (m_transaction)
+        m_transaction->release();
     m_transaction = nullptr;
     m_attachment->release();
     m_attachment = nullptr;
 }
 
 void Connection::freeHandles(PreparedStatement& p, bool tellServer) noexcept {
-    if (p.input) p.input->release();
-    if (p.output) p.output->release();
+    if (p.input)
+        p.input->release();
+    if (p.output)
+        p.output->release();
     if (p.statement) {
         if (tellServer) {
             Status status(m_client->master());
@@ -147,16 +161,19 @@ void Connection::retireStatements(bool tellServer) noexcept {
     // until the query gives it back.
     for (auto& [text, prepared] : m_statements) {
         freeHandles(*prepared, tellServer);
-        if (prepared->inUse) m_oneOff.push_back(std::move(prepared));
+        if (prepared->inUse)
+            m_oneOff.push_back(std::move(prepared));
     }
     m_statements.clear();
-    for (auto& prepared : m_oneOff) freeHandles(*prepared, tellServer);
+    for (auto& prepared : m_oneOff)
+        freeHandles(*prepared, tellServer);
     std::erase_if(m_oneOff, [](const auto& p) { return !p->inUse; });
 }
 
 Firebird::ITransaction* Connection::transaction() {
     open();
-    if (m_transaction) return m_transaction;
+    if (m_transaction)
+        return m_transaction;
     Status status(m_client->master());
     Firebird::IXpbBuilder* tpb = nullptr;
     try {
@@ -169,7 +186,8 @@ Firebird::ITransaction* Connection::transaction() {
                                                        tpb->getBuffer(&status));
         tpb->dispose();
     } catch (const Firebird::FbException& e) {
-        if (tpb) tpb->dispose();
+        if (tpb)
+            tpb->dispose();
         noteFailure(isConnectionLost(e));
         throw toDbError(e, util());
     }
@@ -177,15 +195,18 @@ Firebird::ITransaction* Connection::transaction() {
 }
 
 void Connection::evictIfFull() {
-    if (m_statements.size() < kMaxCachedStatements) return;
+    if (m_statements.size() < kMaxCachedStatements)
+        return;
     auto oldest = m_statements.end();
     for (auto it = m_statements.begin(); it != m_statements.end(); ++it) {
-        if (it->second->inUse) continue;
+        if (it->second->inUse)
+            continue;
         if (oldest == m_statements.end() || it->second->lastUse < oldest->second->lastUse) {
             oldest = it;
         }
     }
-    if (oldest == m_statements.end()) return;
+    if (oldest == m_statements.end())
+        return;
     freeHandles(*oldest->second, true);
     m_statements.erase(oldest);
 }
@@ -210,8 +231,10 @@ PreparedStatement& Connection::acquire(const std::string& sql) {
         prepared->input = prepared->statement->getInputMetadata(&status);
         prepared->output = prepared->statement->getOutputMetadata(&status);
     } catch (const Firebird::FbException& e) {
-        if (prepared->input) prepared->input->release();
-        if (prepared->statement) prepared->statement->release();
+        if (prepared->input)
+            prepared->input->release();
+        if (prepared->statement)
+            prepared->statement->release();
         noteFailure(isConnectionLost(e));
         throw toDbError(e, util());
     }
@@ -232,7 +255,8 @@ void Connection::release(PreparedStatement& prepared) noexcept {
     prepared.inUse = false;
     auto it = std::find_if(m_oneOff.begin(), m_oneOff.end(),
                            [&](const auto& p) { return p.get() == &prepared; });
-    if (it == m_oneOff.end()) return;
+    if (it == m_oneOff.end())
+        return;
     freeHandles(prepared, true);
     m_oneOff.erase(it);
 }
@@ -242,8 +266,7 @@ std::string Connection::engineVersion() {
     Status status(m_client->master());
     // One short row, read through a message laid out here by hand.
     try {
-        Firebird::IMetadataBuilder* builder =
-            m_client->master()->getMetadataBuilder(&status, 1);
+        Firebird::IMetadataBuilder* builder = m_client->master()->getMetadataBuilder(&status, 1);
         builder->setType(&status, 0, SQL_VARYING + 1);
         builder->setLength(&status, 0, 60);
         builder->setCharSet(&status, 0, 0);

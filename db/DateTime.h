@@ -31,9 +31,9 @@ DateTime firstOfMonthOffset(const DateTime& d, int months);
 DateTime lastOfMonth(const DateTime& d);
 
 // Locale-independent texts used by logs and documents.
-std::string formatDdMmYyyy(const DateTime& d);            // 15/12/2026
-std::string formatHhMmSs(const DateTime& d);              // 09:05:00
-std::string formatDdMmYyyyHhMmSs(const DateTime& d);      // 15/12/2026 09:05:00
-std::string formatIsoDateTime(const DateTime& d);         // 2026-12-15 09:05:00
+std::string formatDdMmYyyy(const DateTime& d);        // 15/12/2026
+std::string formatHhMmSs(const DateTime& d);          // 09:05:00
+std::string formatDdMmYyyyHhMmSs(const DateTime& d);  // 15/12/2026 09:05:00
+std::string formatIsoDateTime(const DateTime& d);     // 2026-12-15 09:05:00
 
 }  // namespace corvexa

@@ -13,19 +13,23 @@ DbError toDbError(const Firebird::FbException& error, Firebird::IUtil* util) {
     line.reserve(text.size());
     for (char c : text) {
         if (c == '\n' || c == '\r') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
+            if (!line.empty() && line.back() != ' ')
+                line += ' ';
         } else {
             line += c;
         }
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
     return DbError(line);
 }
 
 bool isConnectionLost(const Firebird::FbException& error) {
     const ISC_STATUS* vector = error.getStatus()->getErrors();
-    for (const ISC_STATUS* p = vector; p[0] != isc_arg_end; p += (p[0] == isc_arg_cstring ? 3 : 2)) {
-        if (p[0] != isc_arg_gds) continue;
+    for (const ISC_STATUS* p = vector; p[0] != isc_arg_end;
+         p += (p[0] == isc_arg_cstring ? 3 : 2)) {
+        if (p[0] != isc_arg_gds)
+            continue;
         switch (p[1]) {
             case isc_network_error:
             case isc_net_read_err:

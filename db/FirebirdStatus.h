@@ -12,8 +12,7 @@ namespace corvexa::db {
 // A status object that throws Firebird::FbException on any error.
 class Status {
 public:
-    explicit Status(Firebird::IMaster* master)
-        : m_raw(master->getStatus()), m_wrapper(m_raw) {}
+    explicit Status(Firebird::IMaster* master) : m_raw(master->getStatus()), m_wrapper(m_raw) {}
     ~Status() { m_raw->dispose(); }
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;

@@ -18,7 +18,8 @@ constexpr unsigned kCharsetOctets = 1;
 
 std::string upper(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -67,7 +68,8 @@ DateTime decodeTimestamp(Firebird::IUtil* util, const ISC_DATE* date, const ISC_
     if (date) {
         unsigned y, m, d;
         util->decodeDate(*date, &y, &m, &d);
-        out.year = static_cast<int>(y), out.month = static_cast<int>(m), out.day = static_cast<int>(d);
+        out.year = static_cast<int>(y), out.month = static_cast<int>(m),
+        out.day = static_cast<int>(d);
     }
     if (time) {
         unsigned h, mi, s, f;
@@ -87,33 +89,39 @@ std::string Field::readTextBlob(ISC_QUAD id) const {
     Status status(connection.master());
     Firebird::IBlob* blob = nullptr;
     try {
-        blob = connection.attachment()->openBlob(&status, connection.transaction(), &id, 0,
-                                                 nullptr);
+        blob =
+            connection.attachment()->openBlob(&status, connection.transaction(), &id, 0, nullptr);
         std::string bytes;
         char chunk[16384];
         for (;;) {
             unsigned got = 0;
             const int result = blob->getSegment(&status, sizeof chunk, chunk, &got);
-            if (result == Firebird::IStatus::RESULT_NO_DATA) break;
+            if (result == Firebird::IStatus::RESULT_NO_DATA)
+                break;
             bytes.append(chunk, got);
         }
         blob->close(&status);
         return bytes;
     } catch (const Firebird::FbException& e) {
-        if (blob) blob->release();
+        if (blob)
+            blob->release();
         throw toDbError(e, connection.util());
     }
 }
 
-const unsigned char* Field::data() const { return m_query->m_row.data() + m_column->offset; }
+const unsigned char* Field::data() const {
+    return m_query->m_row.data() + m_column->offset;
+}
 
 bool Field::isNull() const {
-    if (!m_query->m_hasRow) return true;
+    if (!m_query->m_hasRow)
+        return true;
     return readAs<short>(m_query->m_row.data() + m_column->nullOffset) != 0;
 }
 
 std::string Field::asString() const {
-    if (isNull()) return {};
+    if (isNull())
+        return {};
     const unsigned char* p = data();
     Connection& connection = m_query->m_connection;
     const auto decode = [&](std::string_view bytes) {
@@ -130,7 +138,8 @@ std::string Field::asString() const {
                 bytes = std::string_view(reinterpret_cast<const char*>(p + 2), length);
             } else {
                 bytes = std::string_view(reinterpret_cast<const char*>(p), m_column->length);
-                while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+                while (!bytes.empty() && bytes.back() == ' ')
+                    bytes.remove_suffix(1);
             }
             return decode(bytes);
         }
@@ -156,7 +165,8 @@ std::string Field::asString() const {
 }
 
 Decimal Field::asDecimal() const {
-    if (isNull()) return Decimal();
+    if (isNull())
+        return Decimal();
     const unsigned char* p = data();
     const int scale = -m_column->scale;
     switch (m_column->type) {
@@ -175,7 +185,8 @@ Decimal Field::asDecimal() const {
         case SQL_VARYING: {
             std::string text = asString();
             text.erase(0, text.find_first_not_of(' '));
-            if (auto value = Decimal::parse(text)) return *value;
+            if (auto value = Decimal::parse(text))
+                return *value;
             break;
         }
         default:
@@ -185,12 +196,14 @@ Decimal Field::asDecimal() const {
 }
 
 std::int64_t Field::asInteger() const {
-    if (isNull()) return 0;
+    if (isNull())
+        return 0;
     return asDecimal().roundedToScale(0).truncatedToInt();
 }
 
 double Field::asDouble() const {
-    if (isNull()) return 0.0;
+    if (isNull())
+        return 0.0;
     switch (m_column->type) {
         case SQL_FLOAT:
             return readAs<float>(data());
@@ -203,7 +216,8 @@ double Field::asDouble() const {
 }
 
 DateTime Field::asDateTime() const {
-    if (isNull()) return DateTime{};
+    if (isNull())
+        return DateTime{};
     Firebird::IUtil* util = m_query->m_connection.util();
     const unsigned char* p = data();
     switch (m_column->type) {
@@ -229,7 +243,9 @@ DateTime Field::asDateTime() const {
 
 Query::Query(Connection& connection) : m_connection(connection) {}
 
-Query::~Query() { close(); }
+Query::~Query() {
+    close();
+}
 
 void Query::close() noexcept {
     if (m_cursor) {
@@ -263,17 +279,20 @@ void Query::setSql(std::string_view text) {
 
 void Query::addLine(std::string_view line) {
     close();
-    if (!m_sql.empty()) m_sql += '\n';
+    if (!m_sql.empty())
+        m_sql += '\n';
     m_sql.append(line);
 }
 
 void Query::setDate(std::size_t index, const DateTime& value) {
-    if (m_parameters.size() <= index) m_parameters.resize(index + 1);
+    if (m_parameters.size() <= index)
+        m_parameters.resize(index + 1);
     m_parameters[index] = Parameter{value.dateOnly(), false, true};
 }
 
 void Query::setDateTime(std::size_t index, const DateTime& value) {
-    if (m_parameters.size() <= index) m_parameters.resize(index + 1);
+    if (m_parameters.size() <= index)
+        m_parameters.resize(index + 1);
     m_parameters[index] = Parameter{value, true, true};
 }
 
@@ -332,13 +351,12 @@ void Query::fillInput(std::vector<unsigned char>& buffer) {
         }
         const DateTime& v = m_parameters[index].value;
         writeAs<short>(null, 0);
-        const ISC_DATE date = util->encodeDate(static_cast<unsigned>(v.year),
-                                               static_cast<unsigned>(v.month),
-                                               static_cast<unsigned>(v.day));
-        const ISC_TIME time = util->encodeTime(static_cast<unsigned>(v.hour),
-                                               static_cast<unsigned>(v.minute),
-                                               static_cast<unsigned>(v.second),
-                                               static_cast<unsigned>(v.fraction));
+        const ISC_DATE date =
+            util->encodeDate(static_cast<unsigned>(v.year), static_cast<unsigned>(v.month),
+                             static_cast<unsigned>(v.day));
+        const ISC_TIME time =
+            util->encodeTime(static_cast<unsigned>(v.hour), static_cast<unsigned>(v.minute),
+                             static_cast<unsigned>(v.second), static_cast<unsigned>(v.fraction));
         switch (meta->getType(&status, i) & ~1u) {
             case SQL_TYPE_DATE:
                 writeAs<ISC_DATE>(data, date);
@@ -354,25 +372,27 @@ void Query::fillInput(std::vector<unsigned char>& buffer) {
                                              ? formatIsoDateTime(v)
                                              : formatIsoDateTime(v).substr(0, 10);
                 const unsigned room = meta->getLength(&status, i);
-                const auto length = static_cast<unsigned short>(std::min<std::size_t>(text.size(), room));
+                const auto length =
+                    static_cast<unsigned short>(std::min<std::size_t>(text.size(), room));
                 writeAs<unsigned short>(data, length);
                 std::memcpy(data + 2, text.data(), length);
                 break;
             }
             default:
-                throw DbError("Parâmetro " + std::to_string(i + 1) +
-                              " não aceita uma data");
+                throw DbError("Parâmetro " + std::to_string(i + 1) + " não aceita uma data");
         }
     }
 }
 
 void Query::open() {
     close();
-    if (m_sql.empty()) throw DbError("Comando SQL vazio");
+    if (m_sql.empty())
+        throw DbError("Comando SQL vazio");
     m_prepared = &m_connection.acquire(m_sql);
     if (const auto& observer = m_connection.statementObserver()) {
         std::vector<DateTime> values;
-        for (const auto& parameter : m_parameters) values.push_back(parameter.value);
+        for (const auto& parameter : m_parameters)
+            values.push_back(parameter.value);
         observer(m_sql, values);
     }
     Status status(m_connection.master());
@@ -410,7 +430,8 @@ bool Query::fetchInto(std::vector<unsigned char>& buffer) {
 }
 
 void Query::next() {
-    if (!m_cursor || m_eof) return;
+    if (!m_cursor || m_eof)
+        return;
     if (fetchInto(m_spare)) {
         m_row.swap(m_spare);
         m_hasRow = true;
@@ -429,7 +450,8 @@ Field Query::field(std::size_t index) const {
 Field Query::field(std::string_view name) const {
     const std::string wanted = upper(name);
     for (const auto& column : m_columns) {
-        if (column.name == wanted) return Field(*this, column);
+        if (column.name == wanted)
+            return Field(*this, column);
     }
     throw DbError("Campo '" + std::string(name) + "' não encontrado");
 }

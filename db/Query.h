@@ -28,7 +28,7 @@ public:
     const std::string& name() const { return m_column->name; }
     // CHAR columns lose their trailing blanks; numbers are written with a point.
     std::string asString() const;
-    Decimal asDecimal() const;  // DOUBLE columns: rounded to 15 significant digits
+    Decimal asDecimal() const;       // DOUBLE columns: rounded to 15 significant digits
     std::int64_t asInteger() const;  // fractions rounded half away from zero
     double asDouble() const;
     DateTime asDateTime() const;

@@ -37,9 +37,11 @@ MarkedStatement replaceNamedMarkers(std::string_view sql) {
         } else if (c == ':' && i + 1 < sql.size() && isNameChar(sql[i + 1]) &&
                    !(i > 0 && isNameChar(sql[i - 1]))) {
             std::size_t end = i + 1;
-            while (end < sql.size() && isNameChar(sql[end])) ++end;
+            while (end < sql.size() && isNameChar(sql[end]))
+                ++end;
             std::string name(sql.substr(i + 1, end - i - 1));
-            for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            for (char& ch : name)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             out.markers.push_back(std::move(name));
             out.text += '?';
             i = end;

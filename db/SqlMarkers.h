@@ -10,7 +10,7 @@ namespace corvexa::db {
 // positional "?" that the server understands. Markers inside quotes and
 // comments are left alone.
 struct MarkedStatement {
-    std::string text;                 // what the server receives
+    std::string text;                  // what the server receives
     std::vector<std::string> markers;  // marker names, lower case, in order of appearance
 };
 

@@ -7,10 +7,12 @@ namespace corvexa::net {
 
 std::string hostOf(std::string_view url) {
     const auto scheme = url.find("://");
-    if (scheme == std::string_view::npos) return {};
+    if (scheme == std::string_view::npos)
+        return {};
     std::string_view rest = url.substr(scheme + 3);
     rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+    if (const auto at = rest.rfind('@'); at != std::string_view::npos)
+        rest.remove_prefix(at + 1);
     if (!rest.empty() && rest.front() == '[') {
         const auto close = rest.find(']');
         return std::string(rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1));
@@ -20,9 +22,12 @@ std::string hostOf(std::string_view url) {
 
 bool isLoopbackHost(std::string_view host) {
     std::string lower;
-    for (char c : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "localhost" || lower == "::1") return true;
-    if (lower.rfind("127.", 0) != 0) return false;
+    for (char c : host)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "localhost" || lower == "::1")
+        return true;
+    if (lower.rfind("127.", 0) != 0)
+        return false;
     int dots = 0;
     for (char c : lower) {
         if (c == '.') {

@@ -17,7 +17,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     std::optional<CommandLine::Modo> modo;
     const auto setModo = [&](CommandLine::Modo m, const std::string& arg) {
-        if (modo && *modo != m) return false;
+        if (modo && *modo != m)
+            return false;
         modo = m;
         (void)arg;
         return true;
@@ -52,7 +53,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             return invalid("opção desconhecida: " + arg);
         }
     }
-    if (modo) line.modo = *modo;
+    if (modo)
+        line.modo = *modo;
     if (line.fullPeriod && line.modo != CommandLine::Modo::SyncOnce &&
         line.modo != CommandLine::Modo::Help) {
         return invalid("--full-period vale apenas com --sync-once");

@@ -9,9 +9,11 @@ int minutosDoIntervalo(const std::string& texto) {
     int minutos = 0;
     const char* first = texto.data();
     const char* last = first + texto.size();
-    if (first != last && *first == '+') ++first;
+    if (first != last && *first == '+')
+        ++first;
     const auto [end, error] = std::from_chars(first, last, minutos);
-    if (texto.empty() || error != std::errc() || end != last) return 5;
+    if (texto.empty() || error != std::errc() || end != last)
+        return 5;
     return minutos;
 }
 
@@ -28,10 +30,12 @@ void Countdown::iniciar(const std::string& tempo) {
 }
 
 Countdown::Acao Countdown::tick(const DateTime& agora) {
-    if (!m_ativo) return Acao::Nenhuma;
+    if (!m_ativo)
+        return Acao::Nenhuma;
     --m_restante;
     m_rotulo = "Próxima  em: " + contagemTexto(m_restante);
-    if (m_restante > 0) return Acao::Nenhuma;
+    if (m_restante > 0)
+        return Acao::Nenhuma;
     m_ativo = false;
     const bool noHorario = agora.hour >= 7 && agora.hour < 22;
     return noHorario ? Acao::SincronizarReiniciar : Acao::Reiniciar;

@@ -18,8 +18,8 @@ std::string contagemTexto(int segundos);
 class Countdown {
 public:
     enum class Acao {
-        Nenhuma,             // keep counting
-        Reiniciar,           // reached zero outside 07:00-21:59: restart only
+        Nenhuma,              // keep counting
+        Reiniciar,            // reached zero outside 07:00-21:59: restart only
         SincronizarReiniciar  // reached zero within the hours: run, then restart
     };
 

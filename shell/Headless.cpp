@@ -19,7 +19,9 @@ namespace {
 
 class StderrBalloons : public BalloonSink {
 public:
-    void show(const std::string& text) override { std::fprintf(stderr, "[balão] %s\n", text.c_str()); }
+    void show(const std::string& text) override {
+        std::fprintf(stderr, "[balão] %s\n", text.c_str());
+    }
 };
 
 std::string lerArquivo(const std::filesystem::path& file) {
@@ -33,7 +35,8 @@ int printDashboard(Programa& programa) {
     programa.consultas().setOptions(metricOptionsOf(programa.settings()));
     const std::string text =
         document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
-    if (text.empty()) return 1;
+    if (text.empty())
+        return 1;
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     return 0;
@@ -74,7 +77,8 @@ int runHeadless(const CommandLine& line, const std::filesystem::path& programFol
     if (line.modo == CommandLine::Modo::Check) {
         return verificarInstalacao(pastas, stdout) == 0 ? 0 : 1;
     }
-    if (line.modo != CommandLine::Modo::PrintDashboard && line.modo != CommandLine::Modo::SyncOnce) {
+    if (line.modo != CommandLine::Modo::PrintDashboard &&
+        line.modo != CommandLine::Modo::SyncOnce) {
         return 2;
     }
     // The document goes to standard output alone; log lines then go to
@@ -85,7 +89,8 @@ int runHeadless(const CommandLine& line, const std::filesystem::path& programFol
     Programa programa(pastas, log, clock);
     programa.setLogFile(&file);
     programa.iniciar();
-    if (line.modo == CommandLine::Modo::PrintDashboard) return printDashboard(programa);
+    if (line.modo == CommandLine::Modo::PrintDashboard)
+        return printDashboard(programa);
     return syncOnce(programa, line.fullPeriod);
 }
 

@@ -320,7 +320,8 @@ bool IniFile::hasSection(std::string_view section) const {
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> names;
     for (const Line& line : m_lines) {
-        if (line.kind == LineKind::Section) names.push_back(line.name);
+        if (line.kind == LineKind::Section)
+            names.push_back(line.name);
     }
     return names;
 }

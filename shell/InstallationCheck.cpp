@@ -25,33 +25,45 @@ struct ChaveConhecida {
 };
 
 constexpr ChaveConhecida kBancoIni[] = {
-    {"BD", "USER", Valor::Texto}, {"BD", "PASS", Valor::Texto},    {"BD", "PORT", Valor::Inteiro},
-    {"BD", "IP", Valor::Texto},   {"BD", "Path", Valor::Texto},    {"BD", "CHARSET", Valor::Texto},
+    {"BD", "USER", Valor::Texto}, {"BD", "PASS", Valor::Texto}, {"BD", "PORT", Valor::Inteiro},
+    {"BD", "IP", Valor::Texto},   {"BD", "Path", Valor::Texto}, {"BD", "CHARSET", Valor::Texto},
 };
 
 constexpr ChaveConhecida kAppIni[] = {
-    {"config", "email", Valor::Texto},         {"config", "ligado", Valor::Ligado},
-    {"config", "tempo", Valor::Inteiro},       {"config", "api", Valor::Texto},
-    {"config", "api2", Valor::Texto},          {"config", "novoenvio", Valor::Texto},
-    {"config", "cafile", Valor::Texto},        {"config", "inciarwindows", Valor::Flag},
-    {"config", "SincVendas", Valor::Flag},     {"config", "SincNFe", Valor::Flag},
-    {"config", "notificacao", Valor::Flag},    {"config", "VendasApp", Valor::Flag},
-    {"config", "PagareReceber", Valor::Flag},  {"config", "Estoque_UND", Valor::Flag},
-    {"config", "Estoque_GERAL", Valor::Flag},  {"config", "Qualidade", Valor::Flag},
-    {"instalacao", "codigo_acesso", Valor::Texto}, {"instalacao", "senha_cadastro", Valor::Texto},
+    {"config", "email", Valor::Texto},
+    {"config", "ligado", Valor::Ligado},
+    {"config", "tempo", Valor::Inteiro},
+    {"config", "api", Valor::Texto},
+    {"config", "api2", Valor::Texto},
+    {"config", "novoenvio", Valor::Texto},
+    {"config", "cafile", Valor::Texto},
+    {"config", "inciarwindows", Valor::Flag},
+    {"config", "SincVendas", Valor::Flag},
+    {"config", "SincNFe", Valor::Flag},
+    {"config", "notificacao", Valor::Flag},
+    {"config", "VendasApp", Valor::Flag},
+    {"config", "PagareReceber", Valor::Flag},
+    {"config", "Estoque_UND", Valor::Flag},
+    {"config", "Estoque_GERAL", Valor::Flag},
+    {"config", "Qualidade", Valor::Flag},
+    {"instalacao", "codigo_acesso", Valor::Texto},
+    {"instalacao", "senha_cadastro", Valor::Texto},
     {"instalacao", "senha_banco", Valor::Texto},
 };
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 bool inteiro(const std::string& v) {
     std::string t = v;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.erase(0, 1);
-    return !t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!t.empty() && (t[0] == '+' || t[0] == '-'))
+        t.erase(0, 1);
+    return !t.empty() &&
+           std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 class Relatorio {
@@ -85,21 +97,24 @@ void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
     }
     r.ok(nome + ": " + arquivo.string());
     std::set<std::string> secoes;
-    for (const auto& c : conhecidas) secoes.insert(lower(c.secao));
+    for (const auto& c : conhecidas)
+        secoes.insert(lower(c.secao));
     for (const auto& secao : ini.sections()) {
         if (!secoes.count(lower(secao))) {
             r.problema(nome + ": seção desconhecida [" + secao + "]");
             continue;
         }
         for (const auto& [chave, valor] : ini.entries(secao)) {
-            const auto* c = std::find_if(std::begin(conhecidas), std::end(conhecidas), [&](const auto& k) {
-                return lower(k.secao) == lower(secao) && lower(k.chave) == lower(chave);
-            });
+            const auto* c =
+                std::find_if(std::begin(conhecidas), std::end(conhecidas), [&](const auto& k) {
+                    return lower(k.secao) == lower(secao) && lower(k.chave) == lower(chave);
+                });
             if (c == std::end(conhecidas)) {
                 r.problema(nome + ": chave desconhecida [" + secao + "] " + chave);
             } else if ((c->valor == Valor::Flag && !inteiro(valor)) ||
                        (c->valor == Valor::Inteiro && !valor.empty() && !inteiro(valor)) ||
-                       (c->valor == Valor::Ligado && !valor.empty() && valor != "S" && valor != "N")) {
+                       (c->valor == Valor::Ligado && !valor.empty() && valor != "S" &&
+                        valor != "N")) {
                 r.problema(nome + ": valor inválido [" + secao + "] " + chave + "=" + valor);
             }
         }
@@ -123,8 +138,8 @@ void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& setti
             "from rdb$database d cross join mon$database m");
         q.open();
         r.ok("Banco de dados: " + conexao.databaseAddress() + " - Firebird " +
-             conexao.engineVersion() + ", charset " + q.field("charset").asString() +
-             ", dialeto " + q.field("dialeto").asString());
+             conexao.engineVersion() + ", charset " + q.field("charset").asString() + ", dialeto " +
+             q.field("dialeto").asString());
         q.setSql("select first 1 cnpj from empresa");
         q.open();
         if (q.eof()) {

@@ -53,7 +53,8 @@ void LogFile::write(const DateTime& when, const std::string& line) {
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
     const auto size = std::filesystem::file_size(m_file, ec);
-    if (!ec && size > 0 && size + entry.size() > m_maxBytes) rotate();
+    if (!ec && size > 0 && size + entry.size() > m_maxBytes)
+        rotate();
     std::ofstream out(m_file, std::ios::app | std::ios::binary);
     out << entry;
 }

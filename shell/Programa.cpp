@@ -22,7 +22,8 @@ void Programa::iniciar() {
     m_settings = loadAppSettings(m_pastas.config, m_pastas.appIniPadrao());
     db::ConnectionSettings definicao = readBancoIni(m_pastas.bancoIni(), m_settings.senha_banco);
     if (m_logFile) {
-        m_logFile->setSecrets({m_settings.senha_cadastro, m_settings.senha_banco, definicao.password});
+        m_logFile->setSecrets(
+            {m_settings.senha_cadastro, m_settings.senha_banco, definicao.password});
     }
     m_conexao = std::make_unique<db::Connection>(m_pastas.programa, std::move(definicao));
     m_qryAux = std::make_unique<db::Query>(*m_conexao);
@@ -64,7 +65,8 @@ void Programa::atualizarEmpresa() {
 
 Empresa Programa::empresa() const {
     Empresa e;
-    if (!m_qryEmpresa || !m_qryEmpresa->active()) return e;
+    if (!m_qryEmpresa || !m_qryEmpresa->active())
+        return e;
     const db::Query& q = *m_qryEmpresa;
     e.codigo = q.field("CODIGO").asInteger();
     e.fantasia = q.field("FANTASIA").asString();

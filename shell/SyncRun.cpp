@@ -39,7 +39,8 @@ void SyncRun::insereAcerto() {
 bool SyncRun::insere_dados(const std::string& email, const std::string& json,
                            const std::string& api) {
     const net::HttpsClient client(m_programa.settings().cafile);
-    const net::FormPostResult result = net::postForm(client, api, {{"email", email}, {"json", json}});
+    const net::FormPostResult result =
+        net::postForm(client, api, {{"email", email}, {"json", json}});
     if (result.error) {
         LogSink& log = m_programa.log();
         log.append("Falha ao atualizar JSON - " + formatDdMmYyyyHhMmSs(m_programa.clock().now()));
@@ -50,7 +51,8 @@ bool SyncRun::insere_dados(const std::string& email, const std::string& json,
 
 SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     SyncSaida saida;
-    if (!m_networkTest(entrada.api)) return saida;
+    if (!m_networkTest(entrada.api))
+        return saida;
     saida.executou = true;
 
     saida.dataInicio = entrada.maskInicio.dateOnly();
@@ -84,9 +86,8 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
         log.clear();
     } else {
         if (m_feeds) {
-            m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(),
-                            entrada.novoenvio, entrada.pagarReceber, entrada.qualidade,
-                            entrada.vendasApp});
+            m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
+                            entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
         }
         saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
         log.clear();

@@ -30,8 +30,8 @@ struct SyncEntrada {
 
 // What the window shows after the run.
 struct SyncSaida {
-    bool executou = false;  // false: offline, nothing at all happened
-    bool aceito = false;    // the dashboard post was accepted
+    bool executou = false;                  // false: offline, nothing at all happened
+    bool aceito = false;                    // the dashboard post was accepted
     std::optional<std::string> jsonPainel;  // new content of the JSON panel
     std::optional<std::string> lbDatahora;  // last feed-mode run
     DateTime dataInicio;

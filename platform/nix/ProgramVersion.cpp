@@ -3,6 +3,8 @@
 namespace corvexa::platform {
 
 // Linux executables carry no version resource: the build stamps it in.
-std::string programVersion() { return CORVEXA_VERSION; }
+std::string programVersion() {
+    return CORVEXA_VERSION;
+}
 
 }  // namespace corvexa::platform

@@ -10,9 +10,11 @@ std::string programVersion() {
     const std::wstring file = executablePath().wstring();
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
-    if (size == 0) return {};
+    if (size == 0)
+        return {};
     std::vector<unsigned char> data(size);
-    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return {};
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()))
+        return {};
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
     if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info) {

@@ -40,18 +40,22 @@ protected:
                      const std::string& trusted = "") {
         const std::string base = scheme + "://127.0.0.1:" + std::to_string(standin->port());
         std::ofstream(config.path() / "app.ini")
-            << "[config]\napi=" << base << "/app.php\napi2=" << base << "/app2.php\nnovoenvio="
-            << base << "/api\ncafile=" << (trusted.empty() ? caFile() : trusted) << "\nSincVendas=1\nEstoque_GERAL=1\n"
+            << "[config]\napi=" << base << "/app.php\napi2=" << base
+            << "/app2.php\nnovoenvio=" << base
+            << "/api\ncafile=" << (trusted.empty() ? caFile() : trusted)
+            << "\nSincVendas=1\nEstoque_GERAL=1\n"
             << extra;
     }
     // The report and the number of problems.
     std::pair<std::string, int> check() {
         std::FILE* out = std::tmpfile();
-        const int problems = verificarInstalacao(Pastas{platform::programFolder(), config.path()}, out);
+        const int problems =
+            verificarInstalacao(Pastas{platform::programFolder(), config.path()}, out);
         std::rewind(out);
         std::string text;
         char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out))
+            text.append(buffer, n);
         std::fclose(out);
         return {text, problems};
     }
@@ -79,11 +83,10 @@ TEST_F(InstallationCheckTest, EachProblemIsNamed) {
     writeAppIni("http", "chave_estranha=1\nSincNFe=sim\n");
     const auto [report, problems] = check();
     EXPECT_GE(problems, 5) << report;
-    for (const char* expected :
-         {"PROBLEMA: Banco de dados:", "user name and password",
-          "PROBLEMA: api: http://", "only https:// addresses are allowed",
-          "PROBLEMA: app.ini: chave desconhecida [config] chave_estranha",
-          "PROBLEMA: app.ini: valor inválido [config] SincNFe=sim"}) {
+    for (const char* expected : {"PROBLEMA: Banco de dados:", "user name and password",
+                                 "PROBLEMA: api: http://", "only https:// addresses are allowed",
+                                 "PROBLEMA: app.ini: chave desconhecida [config] chave_estranha",
+                                 "PROBLEMA: app.ini: valor inválido [config] SincNFe=sim"}) {
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
     }
 }

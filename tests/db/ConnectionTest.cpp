@@ -25,9 +25,9 @@ TEST(Connection, OpensOverTcpAndReportsTheServerVersion) {
     connection.open();
     EXPECT_TRUE(connection.isOpen());
     EXPECT_EQ(connection.engineVersion().substr(0, 2), "3.");
-    EXPECT_EQ(connection.databaseAddress(), database.settings().host + "/" +
-                                                database.settings().port + ":" +
-                                                database.path().string());
+    EXPECT_EQ(
+        connection.databaseAddress(),
+        database.settings().host + "/" + database.settings().port + ":" + database.path().string());
 }
 
 TEST(Connection, FailuresKeepTheServersOwnText) {
@@ -67,8 +67,8 @@ TEST(Connection, WithoutHostTheFileIsOpenedByTheEmbeddedEngine) {
     testing::createEmbeddedDatabase(
         file, "WIN1252",
         {"create table t (nome varchar(20))", "insert into t values ('PÃO FRANCÊS')"});
-    Connection connection(testing::testClient(), ConnectionSettings{"SYSDBA", "", "3050", "",
-                                                                    file.string(), ""});
+    Connection connection(testing::testClient(),
+                          ConnectionSettings{"SYSDBA", "", "3050", "", file.string(), ""});
     EXPECT_EQ(connection.databaseAddress(), file.string());
     Query query(connection);
     query.setSql("select nome from t");

@@ -12,13 +12,15 @@ TEST(SqlMarkers, NamedMarkersBecomePositionalOutsideQuotesAndComments) {
         std::vector<std::string> markers;
     };
     const Case cases[] = {
-        {"select 1 from t where d between :dt1 and :dt2", "select 1 from t where d between ? and ?",
+        {"select 1 from t where d between :dt1 and :dt2",
+         "select 1 from t where d between ? and ?",
          {"dt1", "dt2"}},
         {"WHERE data BETWEEN :DATA1 AND :data2", "WHERE data BETWEEN ? AND ?", {"data1", "data2"}},
         {"select ':dt1' from t where x = :dt1", "select ':dt1' from t where x = ?", {"dt1"}},
         {"select 'it''s :a' from t", "select 'it''s :a' from t", {}},
         {"select 1 /* :dt1 */ from t -- :dt2\nwhere a=:x",
-         "select 1 /* :dt1 */ from t -- :dt2\nwhere a=?", {"x"}},
+         "select 1 /* :dt1 */ from t -- :dt2\nwhere a=?",
+         {"x"}},
         {"select \"A:B\" from t", "select \"A:B\" from t", {}},
         {"/*where*/\n/*ordem*/", "/*where*/\n/*ordem*/", {}},
     };

@@ -17,8 +17,7 @@ TEST(TextDecoding, InvalidUtf8IsReplacedNeverPassedOn) {
     EXPECT_EQ(toUtf8("ok ção", SourceCharset::Utf8), "ok ção");
     EXPECT_EQ(toUtf8("a\xC3", SourceCharset::Utf8), "a\xEF\xBF\xBD");
     EXPECT_EQ(toUtf8("\xC0\xAF", SourceCharset::Utf8), "\xEF\xBF\xBD\xEF\xBF\xBD");
-    EXPECT_EQ(toUtf8("\xED\xA0\x80", SourceCharset::Utf8),
-              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(toUtf8("\xED\xA0\x80", SourceCharset::Utf8), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(TextDecoding, CharsetNames) {

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/JsonTree.h"
 #include "core/LogSink.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "document/GerarJSON.h"
 #include "metrics/Consultas.h"
 #include "platform/Clock.h"
+#include "tests/support/JsonTree.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::document {

@@ -34,7 +34,8 @@ TEST(LogFile, RotatesKeepingAFixedNumberOfFiles) {
     testing::TempFolder folder;
     const auto path = folder.path() / "Corvexa.log";
     LogFile file(path, 100, 3);
-    for (int i = 0; i < 40; ++i) file.write(kWhen, "linha " + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        file.write(kWhen, "linha " + std::to_string(i));
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(std::filesystem::exists(path.string() + ".1"));
     EXPECT_TRUE(std::filesystem::exists(path.string() + ".2"));

@@ -72,13 +72,15 @@ TEST_F(StartupTest, AFailedConnectionWritesTwoLinesAndStartUpGoesOn) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove(config.path() / "Banco.ini");
-        if (c.bancoIni) writeBancoIni(*c.bancoIni);
+        if (c.bancoIni)
+            writeBancoIni(*c.bancoIni);
         log.clear();
         Programa programa(pastas(), log, clock);
         programa.iniciar();
         ASSERT_EQ(log.lines.size(), 2u) << c.what;
         EXPECT_EQ(log.lines[0], "Falha ao conectar Banco Local") << c.what;
-        EXPECT_NE(log.lines[1].find(c.errorText), std::string::npos) << c.what << ": " << log.lines[1];
+        EXPECT_NE(log.lines[1].find(c.errorText), std::string::npos)
+            << c.what << ": " << log.lines[1];
         EXPECT_FALSE(log.lines[1].empty()) << c.what;
         EXPECT_EQ(programa.vCNPJ(), "") << c.what;
         EXPECT_THROW(programa.atualizarEmpresa(), std::exception) << c.what;

@@ -34,7 +34,8 @@ std::vector<std::string> splitScript(const std::string& text) {
     std::string line;
     while (std::getline(lines, line)) {
         const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line.compare(first, 2, "--") == 0) continue;
+        if (first == std::string::npos || line.compare(first, 2, "--") == 0)
+            continue;
         current += line + "\n";
         const auto last = line.find_last_not_of(" \t\r");
         if (line[last] == ';') {
@@ -43,15 +44,17 @@ std::vector<std::string> splitScript(const std::string& text) {
             current.clear();
         }
     }
-    if (current.find_first_not_of(" \t\r\n") != std::string::npos) statements.push_back(current);
+    if (current.find_first_not_of(" \t\r\n") != std::string::npos)
+        statements.push_back(current);
     return statements;
 }
 
 constexpr const char* kErpTables[] = {
-    "vendas_master", "vendas_detalhe", "vendas_fpg", "forma_pagamento", "nfe_master",
-    "nfe_detalhe",   "nfce_master",    "produto",    "produto_serial",  "pessoa",
-    "usuarios",      "vendedores",     "caixa",      "creceber",        "cpagar",
-    "compra",        "contas",         "contas_movimento", "empresa",   "cidade"};
+    "vendas_master",  "vendas_detalhe",   "vendas_fpg",  "forma_pagamento",
+    "nfe_master",     "nfe_detalhe",      "nfce_master", "produto",
+    "produto_serial", "pessoa",           "usuarios",    "vendedores",
+    "caixa",          "creceber",         "cpagar",      "compra",
+    "contas",         "contas_movimento", "empresa",     "cidade"};
 
 }  // namespace
 
@@ -78,8 +81,7 @@ std::filesystem::path sourceFile(const std::string& relative) {
     return std::filesystem::path(CORVEXA_SOURCE_DIR) / relative;
 }
 
-TestDatabase::TestDatabase(const std::string& name, const std::string& charset,
-                           bool withErpSchema)
+TestDatabase::TestDatabase(const std::string& name, const std::string& charset, bool withErpSchema)
     : m_client(testClient()) {
     const TestServer& server = TestServer::get();
     static std::atomic<int> counter{0};
@@ -90,17 +92,16 @@ TestDatabase::TestDatabase(const std::string& name, const std::string& charset,
     Firebird::ThrowStatusWrapper status(master->getStatus());
     Firebird::IProvider* provider = master->getDispatcher();
     try {
-        Firebird::IXpbBuilder* dpb =
-            master->getUtilInterface()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        Firebird::IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(
+            &status, Firebird::IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
         dpb->insertString(&status, isc_dpb_password, server.password.c_str());
         dpb->insertString(&status, isc_dpb_set_db_charset, charset.c_str());
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         const std::string address = server.host + "/" + server.port + ":" + m_path.string();
-        m_attachment = provider->createDatabase(&status, address.c_str(),
-                                                dpb->getBufferLength(&status),
-                                                dpb->getBuffer(&status));
+        m_attachment = provider->createDatabase(
+            &status, address.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
         dpb->dispose();
     } catch (const Firebird::FbException& e) {
         provider->release();
@@ -109,11 +110,13 @@ TestDatabase::TestDatabase(const std::string& name, const std::string& charset,
     }
     provider->release();
     status.dispose();
-    if (withErpSchema) executeScript(sourceFile("tests/fixtures/erp_schema.sql"));
+    if (withErpSchema)
+        executeScript(sourceFile("tests/fixtures/erp_schema.sql"));
 }
 
 TestDatabase::~TestDatabase() {
-    if (!m_attachment) return;
+    if (!m_attachment)
+        return;
     Firebird::ThrowStatusWrapper status(m_client->master()->getStatus());
     try {
         m_attachment->dropDatabase(&status);
@@ -135,8 +138,7 @@ void TestDatabase::execute(std::string_view sql) {
     const std::string text(sql);
     try {
         tra = m_attachment->startTransaction(&status, 0, nullptr);
-        m_attachment->execute(&status, tra, 0, text.c_str(), 3, nullptr, nullptr, nullptr,
-                              nullptr);
+        m_attachment->execute(&status, tra, 0, text.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
         tra->commit(&status);
     } catch (const Firebird::FbException& e) {
         const std::string message = formatError(master, e);
@@ -155,30 +157,36 @@ void TestDatabase::execute(std::string_view sql) {
 
 void TestDatabase::executeScript(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) throw std::runtime_error("Cannot read " + file.string());
+    if (!in)
+        throw std::runtime_error("Cannot read " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    for (const auto& statement : splitScript(text.str())) execute(statement);
+    for (const auto& statement : splitScript(text.str()))
+        execute(statement);
 }
 
 void TestDatabase::clearErpTables() {
-    for (const char* table : kErpTables) execute(std::string("delete from ") + table);
+    for (const char* table : kErpTables)
+        execute(std::string("delete from ") + table);
 }
 
 db::ConnectionSettings TestDatabase::settings() const {
     const TestServer& server = TestServer::get();
-    return db::ConnectionSettings{"SYSDBA", server.password, server.port, server.host,
-                                  m_path.string(), ""};
+    return db::ConnectionSettings{"SYSDBA",    server.password, server.port,
+                                  server.host, m_path.string(), ""};
 }
 
 TempFolder::TempFolder() {
     std::string base = env("CORVEXA_TEST_TMP");
-    if (base.empty()) base = std::filesystem::temp_directory_path().string();
+    if (base.empty())
+        base = std::filesystem::temp_directory_path().string();
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
         m_path = std::filesystem::path(base) / ("corvexa-" + std::to_string(random()));
-        if (std::filesystem::create_directories(m_path)) break;
-        if (attempt > 10) throw std::runtime_error("Cannot create a temporary folder");
+        if (std::filesystem::create_directories(m_path))
+            break;
+        if (attempt > 10)
+            throw std::runtime_error("Cannot create a temporary folder");
     }
 }
 
@@ -215,7 +223,8 @@ void createEmbeddedDatabase(const std::filesystem::path& file, const std::string
         att->detach(&status);
     } catch (const Firebird::FbException& e) {
         const std::string message = formatError(master, e);
-        if (att) att->release();
+        if (att)
+            att->release();
         provider->release();
         status.dispose();
         throw std::runtime_error("Creating the embedded database failed: " + message);

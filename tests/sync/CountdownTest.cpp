@@ -5,7 +5,9 @@
 namespace corvexa::shell {
 namespace {
 
-DateTime at(int h, int m, int s) { return DateTime{2026, 6, 15, h, m, s, 0}; }
+DateTime at(int h, int m, int s) {
+    return DateTime{2026, 6, 15, h, m, s, 0};
+}
 
 TEST(Countdown, StartsFromTheStoredIntervalAndCountsDown) {
     Countdown c;
@@ -33,7 +35,8 @@ TEST(Countdown, ReachingZeroRunsOnlyWithinTheDailyHours) {
     for (const auto& c : cases) {
         Countdown countdown;
         countdown.iniciar("1");
-        for (int i = 0; i < 59; ++i) ASSERT_EQ(countdown.tick(c.when), Countdown::Acao::Nenhuma);
+        for (int i = 0; i < 59; ++i)
+            ASSERT_EQ(countdown.tick(c.when), Countdown::Acao::Nenhuma);
         EXPECT_EQ(countdown.tick(c.when), c.expected) << formatHhMmSs(c.when);
         EXPECT_EQ(countdown.rotulo(), "Próxima  em: 00:00");
         EXPECT_FALSE(countdown.ativo()) << "stopped until the run ends";
@@ -55,7 +58,8 @@ TEST(Countdown, IntervalZeroRunsAtEveryTickShowingMinusOneSecond) {
 TEST(Countdown, TheIntervalBoxIsReadAgainAtEachRestart) {
     Countdown c;
     c.iniciar("1");
-    for (int i = 0; i < 60; ++i) c.tick(at(23, 0, 0));
+    for (int i = 0; i < 60; ++i)
+        c.tick(at(23, 0, 0));
     c.reiniciar("abc");
     EXPECT_EQ(c.restante(), 300);
     c.reiniciar("2");
@@ -64,15 +68,16 @@ TEST(Countdown, TheIntervalBoxIsReadAgainAtEachRestart) {
 }
 
 TEST(Countdown, IntervalTextAndLabelForms) {
-    const std::pair<const char*, int> intervals[] = {
-        {"", 5}, {"abc", 5}, {"1x", 5}, {" 3", 5}, {"10", 10}, {"0", 0}, {"999", 999}};
+    const std::pair<const char*, int> intervals[] = {{"", 5},    {"abc", 5}, {"1x", 5},   {" 3", 5},
+                                                     {"10", 10}, {"0", 0},   {"999", 999}};
     for (const auto& [text, minutes] : intervals) {
         EXPECT_EQ(minutosDoIntervalo(text), minutes) << text;
     }
-    const std::pair<int, const char*> labels[] = {
-        {300, "05:00"}, {59, "00:59"}, {0, "00:00"}, {-1, "00:-01"}, {-61, "-01:-01"},
-        {59940, "999:00"}};
-    for (const auto& [seconds, text] : labels) EXPECT_EQ(contagemTexto(seconds), text) << seconds;
+    const std::pair<int, const char*> labels[] = {{300, "05:00"},   {59, "00:59"},
+                                                  {0, "00:00"},     {-1, "00:-01"},
+                                                  {-61, "-01:-01"}, {59940, "999:00"}};
+    for (const auto& [seconds, text] : labels)
+        EXPECT_EQ(contagemTexto(seconds), text) << seconds;
 }
 
 }  // namespace

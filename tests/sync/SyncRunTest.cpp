@@ -87,7 +87,8 @@ TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) 
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/app.php");
     ASSERT_EQ(requests[0].formFields.size(), 2u);
-    EXPECT_EQ(requests[0].formFields[0], (std::pair<std::string, std::string>{"email", "loja@exemplo.com.br"}));
+    EXPECT_EQ(requests[0].formFields[0],
+              (std::pair<std::string, std::string>{"email", "loja@exemplo.com.br"}));
     EXPECT_EQ(requests[0].formFields[1].first, "json");
     EXPECT_EQ(requests[0].formFields[1].second, entrada(true).jsonPainel);
     EXPECT_EQ(requests[0].header("User-Agent"), "Mozilla/4.0");
@@ -102,7 +103,8 @@ TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
     const Case cases[] = {
         {"reply 0", standin::Reply::fixed(200, "0"), {}},
         {"reply ok", standin::Reply::fixed(200, "ok"), {}},
-        {"status 500", standin::Reply::fixed(500, "1"),
+        {"status 500",
+         standin::Reply::fixed(500, "1"),
          {"Falha ao atualizar JSON - 15/06/2026 10:15:00", "HTTP/1.1 500 Internal Server Error"}},
     };
     for (const auto& c : cases) {
