@@ -1,10 +1,10 @@
 #include "shell/SyncRun.h"
 
 #include "document/GerarJSON.h"
-#include "feeds/Feeds.h"
 #include "net/FormPost.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
+#include "shell/ProgramaFeeds.h"
 
 namespace corvexa::shell {
 
@@ -16,13 +16,7 @@ SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
     : m_programa(programa),
       m_balloons(balloons),
       m_networkTest(redeDisponivel),
-      m_feeds([&programa](const FeedRun& run) {
-          feeds::enviarFeeds(feeds::FeedContext{run.dataInicio, run.dataFim, run.cnpj,
-                                                run.baseAddress, run.pagarReceber, run.qualidade,
-                                                run.vendasApp, programa.settings().cafile},
-                             feeds::FeedTools{programa.qryAux(), programa.consultas(),
-                                              programa.log(), programa.clock()});
-      }) {}
+      m_feeds(feedModeOf(programa)) {}
 
 std::string SyncRun::dataHora() const {
     const DateTime agora = m_programa.clock().now();

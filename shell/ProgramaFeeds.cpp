@@ -1,0 +1,18 @@
+#include "shell/ProgramaFeeds.h"
+
+#include "feeds/Feeds.h"
+
+namespace corvexa::shell {
+
+FeedMode feedModeOf(Programa& programa) {
+    return [&programa](const FeedRun& run) {
+        const feeds::FeedContext context{
+            run.dataInicio,   run.dataFim,   run.cnpj,      run.baseAddress,
+            run.pagarReceber, run.qualidade, run.vendasApp, programa.settings().cafile};
+        const feeds::FeedTools tools{programa.qryAux(), programa.consultas(), programa.log(),
+                                     programa.clock()};
+        feeds::enviarFeeds(context, tools);
+    };
+}
+
+}  // namespace corvexa::shell

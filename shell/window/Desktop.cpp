@@ -1,0 +1,49 @@
+#include "shell/Desktop.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Platform.h"
+#include "shell/window/TForm1.h"
+#include "shell/window/TerminationSignals.h"
+
+namespace corvexa::shell {
+
+int runDesktop(int argc, char** argv, const CommandLine& line) {
+    // Before anything else: a second copy touches neither the database nor
+    // the settings, and says nothing.
+    auto trava = platform::SingleInstanceLock::acquire("Corvexa");
+    if (!trava)
+        return 0;
+    TerminationSignals::bloquear();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Corvexa");
+    QApplication::setStyle("Fusion");
+    // The window spends its life hidden; only its closing ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::filesystem::path programa = platform::programFolder();
+    const Pastas pastas{programa, line.configDir.value_or(programa)};
+    SystemClock clock;
+    TForm1 janela(pastas, clock, QSystemTrayIcon::isSystemTrayAvailable(), std::move(trava));
+    QObject::connect(&janela, &TForm1::encerrado, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(&janela, &TForm1::encerrarJa, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    const TerminationSignals sinais([&janela] { janela.close(); });
+    const int codigo = QApplication::exec();
+    if (janela.emExecucao()) {
+        // A run still waits on the database or the network: do not wait for it.
+        std::fflush(nullptr);
+        std::_Exit(codigo);
+    }
+    return codigo;
+}
+
+}  // namespace corvexa::shell

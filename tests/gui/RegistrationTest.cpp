@@ -1,0 +1,47 @@
+// The "Empresa" tab: the company boxes and the registration through the window.
+#include <QLineEdit>
+
+#include "tests/gui/WindowFixture.h"
+
+namespace corvexa::shell::gui {
+namespace {
+
+using RegistrationTest = WindowTest;
+
+TEST_F(RegistrationTest, SendsWhatTheBoxesShowWithTheInstallationPassword) {
+    comBanco();
+    comAppIni("api2=" + endereco("/app2.php") + "\n[instalacao]\nsenha_cadastro=654321");
+    TForm1& form = abrir(false);
+    EXPECT_FALSE(w("cxButton_enviar_empresa")->isEnabled());
+    QTest::keyClicks(w<QLineEdit>("editSenha"), "0527");
+    ASSERT_TRUE(w("cxButton_enviar_empresa")->isEnabled());
+
+    // What is typed goes out; the database row stays as it was. Showing the
+    // window again refreshes the CNPJ on the worker, ahead of the
+    // registration, and leaves the typing alone.
+    auto* fantasia = w<QLineEdit>("DBEdit_fantasia");
+    fantasia->clear();
+    QTest::keyClicks(fantasia, "Outra Loja");
+    form.hide();
+    form.show();
+
+    QTest::mouseClick(w("cxButton_enviar_empresa"), Qt::LeftButton);
+    ASSERT_TRUE(esperar([&] { return !form.emExecucao(); }));
+    EXPECT_EQ(fantasia->text(), "Outra Loja");
+
+    const auto requests = standin->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/app2.php");
+    const standin::NameValues expected = {
+        {"CNPJ", "12.345.678/0001-90"},     {"razao_social", "Pão Bom Ltda"},
+        {"fantasia", "Outra Loja"},         {"proprietario", "Ana"},
+        {"email", "contato@paobom.com.br"}, {"pass", "654321"}};
+    EXPECT_EQ(requests[0].formFields, expected);
+    EXPECT_EQ(linhasDoLog(),
+              (QStringList{"Empresa cadastrada com sucesso.", "A senha padrão é 654321.",
+                           "O admin poderá alterar no painel web.", "15/06/2026 - 10:15:00", ""}));
+    EXPECT_EQ(form.programa().empresa().fantasia, "Padaria PÃO Bom");
+}
+
+}  // namespace
+}  // namespace corvexa::shell::gui

@@ -1,0 +1,101 @@
+// The settings panel: the access code, LIGAR and DESLIGAR.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "platform/nix/AutostartEntry.h"
+#include "shell/PanelLock.h"
+#include "tests/gui/WindowFixture.h"
+
+namespace corvexa::shell::gui {
+namespace {
+
+class SettingsPanelTest : public WindowTest {
+protected:
+    // Whether every control the code governs is in the given state.
+    void esperaPainel(bool aberto, const char* quando) {
+        for (const PanelLock::Controle& c : PanelLock::controles()) {
+            const std::string nome(c.nome);
+            QWidget* controle = w(nome.c_str());
+            ASSERT_NE(controle, nullptr);
+            const bool estado = c.propriedade == PanelLock::Propriedade::Habilitado
+                                    ? controle->isEnabled()
+                                    : !controle->isHidden();
+            EXPECT_EQ(estado, aberto) << nome << " " << quando;
+        }
+    }
+};
+
+TEST_F(SettingsPanelTest, UnlockedOnlyWhileTheBoxHoldsExactlyTheCode) {
+    comAppIni("ligado=S\nemail=loja@exemplo.com.br");
+    abrir(false);
+    auto* senha = w<QLineEdit>("editSenha");
+    EXPECT_EQ(senha->echoMode(), QLineEdit::Password);
+    esperaPainel(false, "at start");
+    EXPECT_TRUE(w("pnEmail")->isEnabled());
+    EXPECT_TRUE(w("chkPeriodo")->isEnabled());
+    EXPECT_TRUE(w("btnDesligar")->isEnabled());
+
+    QTest::keyClicks(senha, "052");
+    esperaPainel(false, "after 052");
+    QTest::keyClicks(senha, "7");
+    esperaPainel(true, "after 0527");
+    EXPECT_TRUE(w("editMinutos")->isEnabled()) << "unlocking enables the box start-up disabled";
+    QTest::keyClicks(senha, "8");
+    esperaPainel(false, "after 05278");
+    QTest::keyClick(senha, Qt::Key_Backspace);
+    esperaPainel(true, "back to 0527");
+    EXPECT_EQ(w<QLineEdit>("pnEmail")->text(), "loja@exemplo.com.br") << "locking changes no value";
+}
+
+TEST_F(SettingsPanelTest, LigarWritesSAndShowsDesligarWithoutStartingTheCountdown) {
+    comAppIni("ligado=\napi=\nemail=a@b.c");
+    TForm1& form = abrir(false);
+    QTest::keyClicks(w<QLineEdit>("editSenha"), "0527");
+    w<QLineEdit>("editMinutos")->setText("7");
+    w<QCheckBox>("chkIniciarWindows")->setChecked(true);
+    w<QCheckBox>("chkVendasApp")->setChecked(true);
+
+    QTest::mouseClick(w("btn_ligar"), Qt::LeftButton);
+
+    const AppSettings s = salvo();
+    EXPECT_EQ(s.ligado, "S");
+    EXPECT_EQ(s.tempo, "7");
+    EXPECT_EQ(s.email, "a@b.c");
+    EXPECT_EQ(s.api, "") << "an empty dashboard address is saved empty";
+    EXPECT_EQ(s.cafile, caFile()) << "keys the panel does not edit are kept";
+    EXPECT_TRUE(s.VendasApp);
+    EXPECT_TRUE(std::filesystem::exists(platform::autostartFile())) << "the start-up entry";
+    EXPECT_EQ(w<QLineEdit>("edt_api")->text(), "");
+
+    EXPECT_FALSE(w("btnDesligar")->isHidden());
+    EXPECT_TRUE(w("btn_ligar")->isHidden());
+    EXPECT_FALSE(form.findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "....");
+
+    // Unticked, the entry goes again.
+    w<QCheckBox>("chkIniciarWindows")->setChecked(false);
+    QTest::mouseClick(w("btn_ligar"), Qt::LeftButton);
+    EXPECT_FALSE(std::filesystem::exists(platform::autostartFile()));
+}
+
+TEST_F(SettingsPanelTest, DesligarAnsweredNoWritesNAndEndsTheProgram) {
+    comBanco();
+    comAppIni("ligado=S\ntempo=3");
+    TForm1& form = abrir(false);
+    QSignalSpy encerrado(&form, &TForm1::encerrado);
+
+    Resposta resposta(QMessageBox::No);
+    QTest::mouseClick(w("btnDesligar"), Qt::LeftButton);
+
+    EXPECT_EQ(resposta.texto, "tudo certo! Deseja reiniciar o aplicativo?");
+    EXPECT_EQ(resposta.titulo, "Corvexa");
+    EXPECT_EQ(salvo().ligado, "N");
+    EXPECT_EQ(salvo().tempo, "3");
+    EXPECT_EQ(encerrado.count(), 1);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace corvexa::shell::gui

@@ -1,0 +1,107 @@
+// Start-up of the window: the state it is left in, with and without
+// automatic sync, with and without a notification area.
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+
+#include "tests/gui/WindowFixture.h"
+
+namespace corvexa::shell::gui {
+namespace {
+
+using StartupTest = WindowTest;
+
+TEST_F(StartupTest, AutomaticSyncOnShowsDesligarArmsTheCountdownAndGoesToTheTray) {
+    comBanco();
+    comAppIni("ligado=S\ntempo=");
+    TForm1& form = abrir(true);
+
+    EXPECT_EQ(form.objectName(), "Form1");
+    EXPECT_EQ(form.windowTitle(), "Corvexa");
+    EXPECT_EQ(form.size(), QSize(702, 553));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowFlags() & Qt::Tool);
+    EXPECT_FALSE(form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                       Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+
+    EXPECT_FALSE(w("btnDesligar")->isHidden());
+    EXPECT_TRUE(w("btn_ligar")->isHidden());
+    EXPECT_FALSE(w("editMinutos")->isEnabled());
+    EXPECT_EQ(w<QLineEdit>("editMinutos")->text(), "");
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima sincronização em: 05:00");
+    EXPECT_EQ(w<QLabel>("lbDatahora")->text(), "....");
+    EXPECT_TRUE(form.findChild<QTimer*>("Timer1")->isActive());
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.TrayIcon1().isVisible());
+    EXPECT_EQ(form.TrayIcon1().toolTip(), "Corvexa");
+    EXPECT_EQ(form.textoBalao(), "Corvexa");
+
+    EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
+    EXPECT_EQ(w<QDateEdit>("MaskFim")->text(), "15/06/2026");
+    EXPECT_TRUE(w<QLabel>("Labversao")->text().startsWith("Versão: "));
+    EXPECT_GT(w<QLabel>("Labversao")->text().size(), QString("Versão: ").size());
+    EXPECT_EQ(w<QPlainTextEdit>("Memo1")->toPlainText().toStdString(),
+              lerArquivo(form.programa().pastas().amostraJson()));
+    EXPECT_FALSE(w<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+    EXPECT_TRUE(w<QPlainTextEdit>("Memo_log")->isReadOnly());
+    EXPECT_TRUE(linhasDoLog().isEmpty());
+
+    auto* abas = w<QTabWidget>("PageControl1");
+    ASSERT_EQ(abas->count(), 3);
+    EXPECT_EQ(abas->tabText(0), "Configurações");
+    EXPECT_EQ(abas->tabText(1), "JSON");
+    EXPECT_EQ(abas->tabText(2), "Empresa");
+
+    // The company record, CNPJ and e-mail in lower case.
+    EXPECT_EQ(form.programa().vCNPJ(), "12.345.678/0001-90");
+    EXPECT_EQ(w<QLineEdit>("DBEdit_email")->text(), "contato@paobom.com.br");
+    EXPECT_EQ(w<QLineEdit>("DBEdit_fantasia")->text(), "Padaria PÃO Bom");
+    EXPECT_EQ(w<QLineEdit>("DBEdit_cnpj")->text(), "12.345.678/0001-90");
+}
+
+TEST_F(StartupTest, WithoutANotificationAreaTheWindowStaysShown) {
+    comBanco();
+    comAppIni("ligado=S\ntempo=2");
+    TForm1& form = abrir(false);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.TrayIcon1().isVisible());
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima sincronização em: 02:00");
+    EXPECT_EQ(w<QLineEdit>("editMinutos")->text(), "2");
+}
+
+TEST_F(StartupTest, AutomaticSyncOffShowsLigarAndWithoutBancoIniLogsTheFailedConnection) {
+    TForm1& form = abrir(true);
+    EXPECT_FALSE(w("btn_ligar")->isHidden());
+    EXPECT_TRUE(w("btnDesligar")->isHidden());
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "....");
+    EXPECT_FALSE(form.findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_EQ(form.textoBalao(), "") << "no balloon";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.TrayIcon1().isVisible());
+    EXPECT_EQ(w<QLineEdit>("edt_api")->text(), "");
+    EXPECT_EQ(w<QLineEdit>("DBEdit_cnpj")->text(), "");
+
+    ASSERT_TRUE(esperar([&] { return linhasDoLog().size() >= 2; }));
+    EXPECT_EQ(linhasDoLog()[0], "Falha ao conectar Banco Local");
+    EXPECT_FALSE(linhasDoLog()[1].isEmpty());
+}
+
+TEST_F(StartupTest, ShowingTheWindowWithoutTheCompanyRecordReportsTheErrorInAMessageBox) {
+    TForm1& form = abrir(false);
+    QMessageBox* caixa = nullptr;
+    ASSERT_TRUE(esperar([&] {
+        caixa = form.findChild<QMessageBox*>();
+        return caixa && caixa->isVisible();
+    }));
+    EXPECT_EQ(caixa->windowTitle(), "Corvexa");
+    EXPECT_FALSE(caixa->text().isEmpty());
+    EXPECT_EQ(form.programa().vCNPJ(), "");
+    caixa->accept();
+}
+
+}  // namespace
+}  // namespace corvexa::shell::gui

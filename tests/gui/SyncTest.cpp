@@ -1,0 +1,121 @@
+// Sync runs from the button, the countdown and the title label, against the
+// reporting-API stand-in and the test database.
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "tests/gui/WindowFixture.h"
+
+namespace corvexa::shell::gui {
+namespace {
+
+using standin::Reply;
+
+class SyncTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        comBanco();
+    }
+
+    void padrao(const std::string& extra = "") {
+        comAppIni("Estoque_GERAL=1\nemail=loja@exemplo.com.br\nligado=S\ntempo=5\napi=" +
+                  endereco("/app.php") + "\n" + extra);
+    }
+    bool terminou() {
+        return esperar([&] { return !janela->emExecucao(); });
+    }
+};
+
+TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndClearsTheLog) {
+    padrao();
+    TForm1& form = abrir(true);
+    const QString amostra = w<QPlainTextEdit>("Memo1")->toPlainText();
+
+    standin->setReply(Reply::fixed(200, "0"));
+    QTest::mouseClick(w("cxBtn_sync"), Qt::LeftButton);
+    ASSERT_TRUE(terminou());
+    EXPECT_EQ(linhasDoLog(),
+              (QStringList{"Erro ao enviar os dados.", "15/06/2026 - 10:15:00", ""}));
+    EXPECT_EQ(form.textoBalao(), "Erro ao enviar os dados.");
+    EXPECT_EQ(w<QPlainTextEdit>("Memo1")->toPlainText(), amostra);
+
+    // A slow server: the window goes on, a second click and the ticks are ignored.
+    standin->setReply(Reply::hang(std::chrono::milliseconds(1500)));
+    QTest::mouseClick(w("cxBtn_sync"), Qt::LeftButton);
+    EXPECT_TRUE(form.emExecucao());
+    QTest::mouseClick(w("cxBtn_sync"), Qt::LeftButton);
+    const int antes = form.contagem().restante();
+    for (int i = 0; i < 3; ++i)
+        form.Timer1Timer();
+    EXPECT_EQ(form.contagem().restante(), antes) << "no tick is counted during a run";
+    ASSERT_TRUE(terminou());
+
+    const QString documento = w<QPlainTextEdit>("Memo1")->toPlainText();
+    EXPECT_NE(documento, amostra);
+    EXPECT_TRUE(documento.contains("\"concluidas\"")) << documento.left(200).toStdString();
+    EXPECT_TRUE(linhasDoLog().isEmpty()) << linhasDoLog().join('|').toStdString();
+    EXPECT_EQ(form.textoBalao(), "Nova sincronização :)");
+    EXPECT_EQ(form.dataInicio(), DateTime::date(2026, 6, 1));
+    EXPECT_EQ(form.dataFim(), DateTime::date(2026, 6, 15));
+
+    const auto requests = standin->requests();
+    ASSERT_EQ(requests.size(), 2u) << "the click during the run sent nothing";
+    ASSERT_EQ(requests[1].formFields.size(), 2u);
+    EXPECT_EQ(requests[1].formFields[0].second, "loja@exemplo.com.br");
+    EXPECT_EQ(texto(requests[1].formFields[1].second), amostra) << "the panel's text is posted";
+}
+
+TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox) {
+    comAppIni("ligado=S\ntempo=0\napi=" + endereco("/app.php"));
+    TForm1& form = abrir(true);
+    auto* timer = form.findChild<QTimer*>("Timer1");
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima sincronização em: 00:00");
+    w<QDateEdit>("MaskInicio")->setDate(QDate(2020, 1, 1));
+
+    form.Timer1Timer();
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima  em: 00:-01");
+    EXPECT_TRUE(form.emExecucao());
+    EXPECT_FALSE(timer->isActive()) << "stopped while the run works";
+    ASSERT_TRUE(esperar([&] { return !form.emExecucao(); }));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(form.contagem().restante(), 0);
+    EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
+    EXPECT_EQ(form.dataInicio(), DateTime::date(2020, 1, 1)) << "the run took the pickers as shown";
+    EXPECT_EQ(w<QLabel>("lbDatahora")->text(), "15/06/2026 10:15:00") << "feed mode";
+    EXPECT_EQ(standin->requests().size(), 1u);
+
+    // At 22:00 the count still restarts, but nothing is sent.
+    clock.set(DateTime{2026, 6, 15, 22, 0, 0, 0});
+    w<QDateEdit>("MaskInicio")->setDate(QDate(2020, 1, 1));
+    w<QLineEdit>("editMinutos")->setText("2");
+    form.Timer1Timer();
+    EXPECT_FALSE(form.emExecucao());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(form.contagem().restante(), 120) << "the box is read again, saved or not";
+    EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
+    EXPECT_EQ(standin->requests().size(), 1u);
+}
+
+TEST_F(SyncTest, TitleLabelResendsThePanelAloneAndLogsOnlyAFailedRequest) {
+    padrao();
+    TForm1& form = abrir(false);
+    w<QPlainTextEdit>("Memo1")->setPlainText("{\"editado\": 1}");
+
+    QTest::mouseClick(w("Label3"), Qt::LeftButton);
+    ASSERT_TRUE(terminou());
+    ASSERT_EQ(standin->requests().size(), 1u);
+    EXPECT_EQ(standin->requests()[0].formFields[1].second, "{\"editado\": 1}");
+    EXPECT_TRUE(linhasDoLog().isEmpty());
+
+    standin->setReply(Reply::fixed(500, "1"));
+    QTest::mouseClick(w("Label3"), Qt::LeftButton);
+    ASSERT_TRUE(terminou());
+    EXPECT_EQ(linhasDoLog(), (QStringList{"Falha ao atualizar JSON - 15/06/2026 10:15:00",
+                                          "HTTP/1.1 500 Internal Server Error"}));
+    EXPECT_EQ(form.textoBalao(), "") << "no balloon of its own";
+}
+
+}  // namespace
+}  // namespace corvexa::shell::gui
