@@ -8,13 +8,16 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "tools/api-standin/DashboardPage.h"
 #include "tools/api-standin/FormDecoding.h"
 #include "tools/api-standin/StandinCertificates.h"
 
@@ -34,6 +37,46 @@ bool isFormPost(const RecordedRequest& request) {
     const std::string type = request.header("Content-Type");
     constexpr std::string_view kForm = "application/x-www-form-urlencoded";
     return request.method == "POST" && equalsIgnoringCase(type.substr(0, kForm.size()), kForm);
+}
+
+bool isJsonBody(const RecordedRequest& request) {
+    return request.header("Content-Type").find("json") != std::string::npos;
+}
+
+const std::string* formField(const RecordedRequest& request, std::string_view name) {
+    for (const auto& [key, value] : request.formFields) {
+        if (key == name) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+// The JSON document a request carries: a dashboard post's "json" field or
+// a feed's body; null for anything else.
+const std::string* carriedJson(const RecordedRequest& request) {
+    if (const std::string* field = formField(request, "json")) {
+        return field;
+    }
+    return isJsonBody(request) ? &request.body : nullptr;
+}
+
+bool isDashboardPage(const std::string& method, const std::string& path) {
+    return method == "GET" && (path == "/" || path == "/painel" || path == "/painel/");
+}
+
+std::string localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &parts);
+    return text;
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& content) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
 }
 
 // httplib puts the peer's and its own address among the headers.
@@ -92,11 +135,13 @@ struct ApiStandin::Impl {
     std::map<std::string, Reply> pathReplies;
     std::vector<RecordedRequest> recorded;
     int requestCount = 0;
+    std::optional<DashboardReceipt> lastDashboard;
 
     explicit Impl(StandinOptions givenOptions);
     void handle(const httplib::Request& req, std::string body, httplib::Response& res);
     void answer(const Reply& reply, const RecordedRequest& request, httplib::Response& res);
     void save(const RecordedRequest& request, int number) const;
+    bool servePage(const httplib::Request& req, httplib::Response& res);
 };
 
 ApiStandin::Impl::Impl(StandinOptions givenOptions)
@@ -165,6 +210,9 @@ ApiStandin::Impl::Impl(StandinOptions givenOptions)
 
 void ApiStandin::Impl::handle(const httplib::Request& req, std::string body,
                               httplib::Response& res) {
+    if (servePage(req, res)) {
+        return;
+    }
     RecordedRequest request;
     request.method = req.method;
     request.target = req.target;
@@ -190,6 +238,15 @@ void ApiStandin::Impl::handle(const httplib::Request& req, std::string body,
         recorded.push_back(request);
         const auto own = pathReplies.find(request.path);
         reply = own != pathReplies.end() ? own->second : defaultReply;
+        if (const std::string* document = formField(request, "json")) {
+            const std::string* email = formField(request, "email");
+            lastDashboard = DashboardReceipt{*document, email ? *email : "", localTimeNow()};
+            if (!options.saveDir.empty()) {
+                // A copy of the page to open once the stand-in has stopped.
+                writeFile(std::filesystem::path(options.saveDir) / "painel.html",
+                          renderDashboardPage(lastDashboard));
+            }
+        }
     }
     save(request, number);
     if (options.onRequest) {
@@ -233,6 +290,30 @@ void ApiStandin::Impl::save(const RecordedRequest& request, int number) const {
         out << key << ": " << value << "\r\n";
     }
     out << "\r\n" << request.body;
+    if (const std::string* document = carriedJson(request)) {
+        std::snprintf(name, sizeof name, "request-%04d.json", number);
+        writeFile(std::filesystem::path(options.saveDir) / name, *document);
+    }
+}
+
+// The dashboard page answers GETs of its own paths unless a test gave those
+// paths a reply; page views are the viewer's, not the program's, so they are
+// neither recorded nor saved.
+bool ApiStandin::Impl::servePage(const httplib::Request& req, httplib::Response& res) {
+    if (!isDashboardPage(req.method, req.path)) {
+        return false;
+    }
+    std::optional<DashboardReceipt> receipt;
+    {
+        std::lock_guard lock(mutex);
+        if (pathReplies.count(req.path) != 0) {
+            return false;
+        }
+        receipt = lastDashboard;
+    }
+    res.status = 200;
+    res.set_content(renderDashboardPage(receipt), "text/html; charset=UTF-8");
+    return true;
 }
 
 ApiStandin::ApiStandin(StandinOptions options)

@@ -52,13 +52,18 @@ struct StandinOptions {
     // The name the server certificate is issued to; "localhost" also covers
     // 127.0.0.1, any other name makes clients of 127.0.0.1 see a mismatch.
     std::string certificateHost = "localhost";
-    std::string caFile;   // the test CA is written here (PEM) when set
-    std::string saveDir;  // every request is also saved here as a numbered file
+    std::string caFile;  // the test CA is written here (PEM) when set
+    // Every request is also saved here as request-NNNN.http; the JSON document
+    // it carries (a form's "json" field, a JSON body) also as request-NNNN.json,
+    // and the dashboard page of the last dashboard post as painel.html.
+    std::string saveDir;
     std::function<void(const RecordedRequest&)> onRequest;  // called on a server thread
 };
 
 // A local HTTPS stand-in for the reporting API on 127.0.0.1: it records every
-// request and answers what it is told to. Serving once constructed; stops on
+// request and answers what it is told to. A GET of "/" or "/painel" (paths
+// given no reply of their own) shows the last dashboard document received as
+// a page, and is not recorded. Serving once constructed; stops on
 // stop() or destruction. Ignores SIGPIPE for the whole process, since clients
 // that give up mid-reply must not kill it.
 class ApiStandin {

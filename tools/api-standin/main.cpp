@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "usage: corvexa-api-standin [options]\n"
     "  --port N            listen on 127.0.0.1 port N (default: any free port)\n"
     "  --ca-file PATH      write the test CA here (default: api-standin-ca.pem)\n"
-    "  --save-dir DIR      save every request as a numbered file in DIR\n"
+    "  --save-dir DIR      save every request as a numbered file in DIR (its JSON\n"
+    "                      document also as .json; the dashboard page as painel.html)\n"
     "  --cert-host NAME    issue the server certificate to NAME (default: localhost)\n"
     "  --status N          answer with status N\n"
     "  --body TEXT         answer with TEXT\n"
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "  --hang SECONDS      wait this long before answering\n"
     "  --redirect URL      answer 302 with Location URL\n"
     "Without a reply option: \"1\" to form posts, \"OK\" to anything else.\n"
+    "GET / or /painel shows the last dashboard document received.\n"
     "Prints \"ready port=N url=... ca=...\" once serving; stops on SIGINT or SIGTERM.\n";
 
 [[noreturn]] void usageError(const std::string& message) {

@@ -1,0 +1,196 @@
+// The demo end to end: a generated ERP database that the embedded engine
+// opens, the real program syncing once in "Padrao" mode against the
+// stand-in, what the stand-in saved, and its dashboard page over TLS.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TestDatabase.h"
+#include "tools/api-standin/ApiStandin.h"
+#include "tools/api-standin/JsonValue.h"
+
+namespace corvexa::demo {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+const fs::path kBin = fs::path(CORVEXA_BINARY_DIR) / "bin";
+constexpr const char* kEmail = "demo@corvexa.local";
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;  // standard output only
+};
+
+// Runs a shell command; its standard error goes to errFile.
+Outcome run(const std::string& command, const fs::path& errFile) {
+    Outcome outcome;
+    FILE* pipe = ::popen((command + " 2>" + quoted(errFile)).c_str(), "r");
+    if (pipe == nullptr)
+        return outcome;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        outcome.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+const std::string* field(const standin::RecordedRequest& request, const std::string& name) {
+    for (const auto& [key, value] : request.formFields) {
+        if (key == name)
+            return &value;
+    }
+    return nullptr;
+}
+
+class DemoRunTest : public ::testing::Test {
+protected:
+    // One small database for the suite, made by the generator executable
+    // with the embedded engine, as scripts/run makes the demo's.
+    static void SetUpTestSuite() {
+        folder = new testing::TempFolder();
+        if (std::getenv("FIREBIRD_LOCK") == nullptr) {
+            fs::create_directories(folder->path() / "lock");
+            ::setenv("FIREBIRD_LOCK", (folder->path() / "lock").c_str(), 1);
+        }
+        database = folder->path() / "erp-demo.fdb";
+        generated = run(quoted(kBin / "corvexa-erp-generator") + " --output " + quoted(database) +
+                            " --seed 7 --sales 200 --months 2 --receivables 40",
+                        folder->path() / "generator.err");
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(generated.exitCode, 0)
+            << generated.out << readFile(folder->path() / "generator.err");
+        standin::StandinOptions options;
+        options.caFile = (m_dir.path() / "ca.pem").string();
+        options.saveDir = (m_dir.path() / "received").string();
+        m_standin = std::make_unique<standin::ApiStandin>(options);
+
+        const fs::path config = m_dir.path() / "config";
+        fs::create_directories(config);
+        std::ofstream(config / "Banco.ini")
+            << "[BD]\nUSER=SYSDBA\nPath=" << database.string() << "\nCHARSET=WIN1252\n";
+        std::ofstream(config / "app.ini")
+            << "[config]\nemail=" << kEmail << "\napi=" << m_standin->baseUrl()
+            << "/app.php\napi2=" << m_standin->baseUrl()
+            << "/app2.php\nnovoenvio=" << m_standin->baseUrl() << "/api\ncafile=" << caFile()
+            << "\nSincVendas=1\nSincNFe=1\nEstoque_GERAL=1\n";
+    }
+
+    Outcome syncOnce() {
+        return run(quoted(kBin / "corvexa") + " --config-dir " + quoted(m_dir.path() / "config") +
+                       " --sync-once",
+                   m_dir.path() / "corvexa.err");
+    }
+
+    httplib::Result getPage(const std::string& path) {
+        httplib::SSLClient client("127.0.0.1", m_standin->port());
+        client.set_ca_cert_path(caFile().c_str());
+        client.enable_server_certificate_verification(true);
+        client.set_connection_timeout(5);
+        return client.Get(path);
+    }
+
+    std::string caFile() const { return (m_dir.path() / "ca.pem").string(); }
+    fs::path received() const { return m_dir.path() / "received"; }
+
+    static testing::TempFolder* folder;
+    static fs::path database;
+    static Outcome generated;
+
+    testing::TempFolder m_dir;
+    std::unique_ptr<standin::ApiStandin> m_standin;
+};
+
+testing::TempFolder* DemoRunTest::folder = nullptr;
+fs::path DemoRunTest::database;
+Outcome DemoRunTest::generated;
+
+TEST_F(DemoRunTest, EachSyncOncePostsTheSampleDocumentAndSucceeds) {
+    const std::string sample = readFile(kBin / "resources" / "sample-dashboard.json");
+    ASSERT_FALSE(sample.empty());
+
+    // Each run is a new process that starts from the sample document, so
+    // the second post carries it again, and the database opens again.
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        const Outcome outcome = syncOnce();
+        EXPECT_EQ(outcome.exitCode, 0) << "run " << runNumber << ":\n"
+                                       << outcome.out << readFile(m_dir.path() / "corvexa.err");
+        EXPECT_THAT(outcome.out, HasSubstr("Sincronização foi feita com sucesso."))
+            << "run " << runNumber;
+    }
+
+    const auto requests = m_standin->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE("post " + std::to_string(i + 1));
+        EXPECT_EQ(requests[i].method, "POST");
+        EXPECT_EQ(requests[i].path, "/app.php");
+        ASSERT_NE(field(requests[i], "json"), nullptr);
+        EXPECT_EQ(*field(requests[i], "json"), sample);
+        ASSERT_NE(field(requests[i], "email"), nullptr);
+        EXPECT_EQ(*field(requests[i], "email"), kEmail);
+
+        // The saved copy is the document alone, and it reads as JSON.
+        const std::string saved =
+            readFile(received() / ("request-000" + std::to_string(i + 1) + ".json"));
+        EXPECT_EQ(saved, sample);
+        EXPECT_NO_THROW(standin::parseJson(saved));
+    }
+    EXPECT_TRUE(fs::exists(received() / "request-0001.http"));
+
+    // The page shows what arrived, over verified TLS, at both its addresses.
+    for (const char* path : {"/painel", "/"}) {
+        const auto page = getPage(path);
+        ASSERT_TRUE(page) << path << ": " << httplib::to_string(page.error());
+        EXPECT_EQ(page->status, 200) << path;
+        EXPECT_THAT(page->get_header_value("Content-Type"), HasSubstr("text/html"));
+        for (const char* expected :
+             {"Último documento do painel recebido", kEmail, "Vendas por mês",
+              "Pagamentos de hoje por forma", "Caixas abertos", "Produtos mais vendidos no mês",
+              "Relatório de vendas do mês", "Pão Francês", "TV 42&quot;", "R$&nbsp;24.380,55",
+              "<svg"}) {
+            EXPECT_THAT(page->body, HasSubstr(expected)) << path;
+        }
+    }
+    // Page views are not requests of the program.
+    EXPECT_EQ(m_standin->requests().size(), 2u);
+    EXPECT_EQ(readFile(received() / "painel.html"), getPage("/painel")->body);
+}
+
+TEST_F(DemoRunTest, PageBeforeAnyPostSaysSo) {
+    const auto page = getPage("/painel");
+    ASSERT_TRUE(page) << httplib::to_string(page.error());
+    EXPECT_EQ(page->status, 200);
+    EXPECT_THAT(page->body, HasSubstr("Nenhum documento do painel recebido ainda"));
+}
+
+}  // namespace
+}  // namespace corvexa::demo
