@@ -9,7 +9,7 @@ namespace corvexa::db {
 
 namespace {
 
-constexpr std::size_t kMaxCachedStatements = 64;
+constexpr std::size_t kMaxCachedStatements = 256;
 constexpr unsigned kDialect = 3;
 
 }  // namespace

@@ -42,7 +42,7 @@ constexpr std::string_view kLucroNFesMes =
 
 // Sale count and quantity of products sold.
 constexpr std::string_view kQuantidadesVendasMes =
-    "select count(vm.codigo) qtdVendas, coalesce(sum(vd.qtd*(vd.preco-p.pr_custo2)) ,0) "
+    "select count(distinct vm.codigo) qtdVendas, coalesce(sum(vd.qtd*(vd.preco-p.pr_custo2)) ,0) "
     "TotalLucro, coalesce(sum(vd.qtd) ,0) qtdProdVendidos from vendas_master vm left join "
     "vendas_detalhe vd on vd.fkvenda=vm.codigo and vd.situacao='F' inner join produto p on "
     "vd.id_produto=p.codigo where (vm.situacao='F') and (vm.data_emissao between :dt1 and "
@@ -55,7 +55,7 @@ constexpr std::string_view kValorVendasHoje =
 
 // Invoice count and quantity of products invoiced.
 constexpr std::string_view kQuantidadesNFesMes =
-    "select count(nm.codigo) qtdVendas, coalesce(sum(nd.qtd*(nd.preco-p.pr_custo2)) ,0) "
+    "select count(distinct nm.codigo) qtdVendas, coalesce(sum(nd.qtd*(nd.preco-p.pr_custo2)) ,0) "
     "TotalLucro, coalesce(sum(nd.qtd) ,0) qtdProdVendidos from nfe_master nm left join "
     "nfe_detalhe nd on nd.fknfe=nm.codigo inner join produto p on nd.id_produto=p.codigo "
     "where (nm.situacao='2') and (nm.data_emissao between :dt1 and :dt2) ";
@@ -83,7 +83,7 @@ constexpr std::string_view kQtdVendasCanceladas =
 constexpr std::string_view kNFesCanceladas =
     "select coalesce(sum(nm.total), 0) ValorVendas, "
     "coalesce(sum(nd.qtd*(nd.preco-p.pr_custo2)) ,0) TotalLucro, coalesce(sum(nd.qtd) ,0) "
-    "qtdProdCancelados, count(nm.codigo) qtdVendas from nfe_master nm left join "
+    "qtdProdCancelados, count(distinct nm.codigo) qtdVendas from nfe_master nm left join "
     "nfe_detalhe nd on nd.fknfe=nm.codigo inner join produto p on nd.id_produto=p.codigo "
     "where (nm.situacao='3') and (nm.data_emissao between :dt1 and :dt2) ";
 

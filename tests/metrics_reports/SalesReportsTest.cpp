@@ -189,29 +189,29 @@ TEST_F(SalesReportsTest, EachSwitchSettingFillsItsFields) {
         Textos diario;      // vendas, lucro
     };
     // Sales source: completed 49 + 44 + 10; profit 15 + 25.5 + 8 + 19 + 7 + 8;
-    // the count is one per line (6); 7.5 products round to 8; today 49.
+    // three sales, each counted once; 7.5 products round to 8; today 49.
     // Per user, each sale's total comes once per line: 49*2 + 44*3 + 10.
-    // NF-e source: completed 200 + 30; profit 95 + 77.5 + 20; three lines;
+    // NF-e source: completed 200 + 30; profit 95 + 77.5 + 20; two invoices;
     // 14.5 products round to 15; consumer invoices 12.34 + 0.66.
     const Caso casos[] = {
         {"sales only",
          true,
          false,
-         {"103.00", "6", "49.00", "82.50", "0", "8"},
+         {"103.00", "3", "49.00", "82.50", "0", "8"},
          {"24.00", "14.00", "2", "1"},
          {"ana", "240.00", "0", "3", "8"},
          {"49.00", "40.50"}},
         {"NF-e only",
          false,
          true,
-         {"230.00", "3", A, "192.50", "13.00", "15"},
+         {"230.00", "2", A, "192.50", "13.00", "15"},
          {"60.00", "51.00", "3", "1"},
          {"bruno", "430.00", "0", "2", "15"},
          {"200.00", "172.50"}},
         {"both",
          true,
          true,
-         {"333.00", "9", "49.00", "275.00", "13.00", "23"},
+         {"333.00", "5", "49.00", "275.00", "13.00", "23"},
          {"84.00", "65.00", "5", "2"},
          {"bruno", "670.00", "0", "5", "23"},
          {"249.00", "213.00"}},

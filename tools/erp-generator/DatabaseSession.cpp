@@ -138,6 +138,12 @@ void DatabaseSession::finish() {
         m_transaction->commit(&m_status);
         m_transaction = nullptr;
     }
+    // The indexes were made on empty tables; without fresh statistics the
+    // optimizer would scan whole tables, which no ERP in use does.
+    executeAlone(
+        "execute block as declare variable name varchar(63); begin "
+        "for select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 "
+        "into :name do execute statement 'set statistics index \"' || :name || '\"'; end");
     m_attachment->detach(&m_status);
     m_attachment = nullptr;
 }

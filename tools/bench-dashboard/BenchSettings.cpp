@@ -1,0 +1,76 @@
+#include "tools/bench-dashboard/BenchSettings.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace corvexa::bench {
+
+namespace {
+
+int parseCount(const std::string& name, const std::string& text, int minimum) {
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < minimum) {
+        throw UsageError(name + ": expected a whole number of at least " + std::to_string(minimum) +
+                         ", got '" + text + "'");
+    }
+    return value;
+}
+
+DateTime parseDay(const std::string& name, const std::string& text) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || m < 1 || m > 12 ||
+        d < 1 || d > daysInMonth(y, m)) {
+        throw UsageError(name + ": expected YYYY-MM-DD, got '" + text + "'");
+    }
+    return DateTime::date(y, m, d);
+}
+
+}  // namespace
+
+std::string benchUsage(const std::string& program) {
+    return "usage: " + program +
+           " --server HOST/PORT --database PATH --password PW\n"
+           "         [--user SYSDBA] [--charset CS] [--today YYYY-MM-DD]\n"
+           "         [--runs N] [--warmup W]   (W >= 2: the first run is recorded for\n"
+           "         the floor, the others give the peak memory)\n";
+}
+
+BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
+                                  const BenchSettings& defaults) {
+    BenchSettings settings = defaults;
+    settings.connection.user = "SYSDBA";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (i + 1 >= arguments.size())
+            throw UsageError(name + ": value missing");
+        const std::string& value = arguments[++i];
+        if (name == "--server") {
+            const auto slash = value.find('/');
+            settings.connection.host = value.substr(0, slash);
+            settings.connection.port = slash == std::string::npos ? "" : value.substr(slash + 1);
+        } else if (name == "--database") {
+            settings.connection.path = value;
+        } else if (name == "--password") {
+            settings.connection.password = value;
+        } else if (name == "--user") {
+            settings.connection.user = value;
+        } else if (name == "--charset") {
+            settings.connection.charset = value;
+        } else if (name == "--today") {
+            settings.today = parseDay(name, value);
+        } else if (name == "--runs") {
+            settings.runs = parseCount(name, value, 1);
+        } else if (name == "--warmup") {
+            settings.warmups = parseCount(name, value, 2);
+        } else {
+            throw UsageError("unknown argument '" + name + "'");
+        }
+    }
+    if (settings.connection.path.empty())
+        throw UsageError("--database is required");
+    return settings;
+}
+
+}  // namespace corvexa::bench

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/ConnectionSettings.h"
+#include "db/DateTime.h"
+
+namespace corvexa::bench {
+
+// What a benchmark run connects to and how often it measures.
+struct BenchSettings {
+    db::ConnectionSettings connection;
+    // The day the database was generated for; the run's clock stands on it
+    // (at noon), so every run of the same database does the same work.
+    // Without it the machine's clock is used.
+    std::optional<DateTime> today;
+    int runs = 0;
+    int warmups = 0;  // at least 2: the first run is recorded for the floor
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// --server HOST/PORT --database PATH --password PW [--user NAME] [--charset CS]
+// [--today YYYY-MM-DD] [--runs N] [--warmup W]; `defaults` gives runs and
+// warm-ups. Throws UsageError naming the faulty argument.
+BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
+                                  const BenchSettings& defaults);
+std::string benchUsage(const std::string& program);
+
+}  // namespace corvexa::bench

@@ -1,0 +1,91 @@
+#include "tools/bench-dashboard/Measurement.h"
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace corvexa::bench {
+
+Summary summarize(std::vector<double> samples) {
+    if (samples.empty())
+        return {};
+    std::sort(samples.begin(), samples.end());
+    const std::size_t n = samples.size();
+    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    return Summary{median, samples.front(), samples.back()};
+}
+
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+std::int64_t peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::istringstream fields(line.substr(6));
+            std::int64_t kib = 0;
+            fields >> kib;
+            return kib;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool resetPeakResident() {
+    // "5" resets the peak resident size (Linux 4.0 and later).
+    std::ofstream clear("/proc/self/clear_refs");
+    if (!clear)
+        return false;
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+std::string formatKiB(std::int64_t kib) {
+    char text[32];
+    if (kib >= 1024) {
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(kib) / 1024.0);
+    } else {
+        std::snprintf(text, sizeof text, "%lld KB", static_cast<long long>(kib));
+    }
+    return text;
+}
+
+std::string formatBytes(std::uint64_t bytes) {
+    char text[32];
+    if (bytes >= 1024 * 1024) {
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
+    } else if (bytes >= 1024) {
+        std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024.0);
+    } else {
+        std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
+    }
+    return text;
+}
+
+std::string machineLoad() {
+    double load[3] = {};
+    std::string text = "load average ";
+    if (getloadavg(load, 3) == 3) {
+        char figures[64];
+        std::snprintf(figures, sizeof figures, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+        text += figures;
+    } else {
+        text += "unknown";
+    }
+    return text + " on " + std::to_string(std::thread::hardware_concurrency()) + " cores";
+}
+
+}  // namespace corvexa::bench

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvexa::bench {
+
+// CPU time this process has used (all threads), in milliseconds.
+double processCpuMilliseconds();
+
+// Wall time of one measured step, and the CPU time the process spent on it
+// (the client's own share; the server's work is not in it), in milliseconds.
+class Stopwatch {
+public:
+    Stopwatch() : m_start(std::chrono::steady_clock::now()), m_cpuStart(processCpuMilliseconds()) {}
+    double milliseconds() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
+            .count();
+    }
+    double cpuMilliseconds() const { return processCpuMilliseconds() - m_cpuStart; }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    double m_cpuStart;
+};
+
+struct Summary {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+
+Summary summarize(std::vector<double> samples);
+
+// The process's peak resident memory in KiB (VmHWM, or ru_maxrss where
+// /proc is missing).
+std::int64_t peakResidentKiB();
+// Starts the peak over from the current resident size, so that one phase's
+// peak can be read on its own; false where the system does not allow it.
+bool resetPeakResident();
+
+// "12.3 MB", "512 KB"
+std::string formatKiB(std::int64_t kib);
+std::string formatBytes(std::uint64_t bytes);
+
+// "Load average 1.02 0.95 0.80 on 2 cores", so the figures can be judged.
+std::string machineLoad();
+
+}  // namespace corvexa::bench

@@ -1,0 +1,222 @@
+// corvexa-bench-dashboard: builds the dashboard document over a large
+// database and sets its time beside the floor, the same statements run
+// through Firebird's bare interfaces. Run without arguments for the usage.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/LogSink.h"
+#include "db/ClientLibrary.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "document/GerarJSON.h"
+#include "metrics/Consultas.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "tools/bench-dashboard/BareReplay.h"
+#include "tools/bench-dashboard/BenchSettings.h"
+#include "tools/bench-dashboard/Measurement.h"
+
+namespace {
+
+using namespace corvexa;
+
+constexpr double kGoal = 1.10;
+
+std::unique_ptr<Clock> benchClock(const bench::BenchSettings& settings) {
+    if (!settings.today)
+        return std::make_unique<SystemClock>();
+    DateTime noon = *settings.today;
+    noon.hour = 12;
+    return std::make_unique<FixedClock>(noon);
+}
+
+class DashboardBuild {
+public:
+    DashboardBuild(db::Connection& connection, const Clock& clock)
+        : m_consultas(connection, clock), m_qryAux(connection) {
+        // Both sources on: every statement of the document runs.
+        m_consultas.setOptions(metrics::MetricOptions{true, true, false});
+    }
+
+    std::string run() {
+        MemoryLog log;
+        std::string document = document::GerarJSON(m_consultas, m_qryAux, log);
+        if (document.empty()) {
+            std::string why = "the dashboard document failed:";
+            for (const auto& line : log.lines)
+                why += " " + line;
+            throw std::runtime_error(why);
+        }
+        return document;
+    }
+
+private:
+    metrics::Consultas m_consultas;
+    db::Query m_qryAux;
+};
+
+// The statements that take the most of the floor's time, summed per text.
+void printSlowest(const bench::BareReplay& floor, const std::vector<double>& stepTimes,
+                  int warmups) {
+    std::map<std::string, std::pair<double, int>> perText;
+    for (std::size_t i = 0; i < stepTimes.size(); ++i) {
+        auto& [ms, count] = perText[floor.sqlOf(i)];
+        ms += stepTimes[i] / warmups;
+        ++count;
+    }
+    std::vector<std::pair<double, std::string>> order;
+    double total = 0;
+    for (const auto& [text, figures] : perText) {
+        order.emplace_back(figures.first, text);
+        total += figures.first;
+    }
+    std::sort(order.rbegin(), order.rend());
+    std::printf("  slowest statements on the floor (ms per build, share, runs per build):\n");
+    for (std::size_t i = 0; i < order.size() && i < 5; ++i) {
+        std::string text = order[i].second;
+        for (char& c : text) {
+            if (c == '\n')
+                c = ' ';
+        }
+        if (text.size() > 90)
+            text = text.substr(0, 87) + "...";
+        std::printf("  %10.1f %5.1f%% %3dx  %s\n", order[i].first, 100.0 * order[i].first / total,
+                    perText[order[i].second].second, text.c_str());
+    }
+}
+
+void printRow(const char* name, const bench::Summary& s) {
+    std::printf("  %-28s %10.1f %10.1f %10.1f\n", name, s.median, s.min, s.max);
+}
+
+int runBenchmark(const bench::BenchSettings& settings) {
+    const auto client = db::ClientLibrary::load(platform::programFolder());
+    db::Connection connection(client, settings.connection);
+    connection.open();
+    const auto clock = benchClock(settings);
+    DashboardBuild build(connection, *clock);
+
+    // The first warm-up build is recorded: its statements are the floor's.
+    std::vector<bench::RecordedStatement> recorded;
+    std::string firstDocument;
+    {
+        bench::StatementRecorder recorder(connection);
+        firstDocument = build.run();
+        recorded = recorder.statements();
+    }
+    bench::BareReplay floor(client->master(), settings.connection, recorded);
+
+    // The recorded build is the first warm-up. Peak memory of each side is
+    // taken on its own over the remaining warm-up runs.
+    const int warmups = settings.warmups;
+    const bool separatePeaks = bench::resetPeakResident();
+    for (int i = 1; i < warmups; ++i)
+        build.run();
+    const std::int64_t buildPeak = bench::peakResidentKiB();
+    bench::resetPeakResident();
+    bench::ReplayCount floorCount;
+    std::vector<double> stepTimes;
+    for (int i = 0; i < warmups; ++i)
+        floorCount = floor.run(&stepTimes);
+    const std::int64_t floorPeak = bench::peakResidentKiB();
+
+    // Measured runs alternate which side goes first, so neither always finds
+    // the server's cache as the other left it.
+    std::vector<double> buildTimes, floorTimes, pairRatios, buildCpu, floorCpu;
+    for (int i = 0; i < settings.runs; ++i) {
+        double buildMs = 0, floorMs = 0;
+        const auto timeBuild = [&] {
+            bench::Stopwatch watch;
+            const std::string document = build.run();
+            buildMs = watch.milliseconds();
+            buildCpu.push_back(watch.cpuMilliseconds());
+            if (settings.today && document != firstDocument) {
+                throw std::runtime_error("a build gave a different document");
+            }
+        };
+        const auto timeFloor = [&] {
+            bench::Stopwatch watch;
+            floor.run();
+            floorMs = watch.milliseconds();
+            floorCpu.push_back(watch.cpuMilliseconds());
+        };
+        if (i % 2 == 0) {
+            timeBuild();
+            timeFloor();
+        } else {
+            timeFloor();
+            timeBuild();
+        }
+        buildTimes.push_back(buildMs);
+        floorTimes.push_back(floorMs);
+        pairRatios.push_back(buildMs / floorMs);
+    }
+
+    // The same work on both sides: a last build must open exactly what was
+    // recorded, with the same values.
+    {
+        bench::StatementRecorder recorder(connection);
+        build.run();
+        if (recorder.statements() != recorded) {
+            throw std::runtime_error("the builds did not all run the same statements");
+        }
+    }
+
+    const bench::Summary buildSummary = bench::summarize(buildTimes);
+    const bench::Summary floorSummary = bench::summarize(floorTimes);
+    const double ratio = buildSummary.median / floorSummary.median;
+    std::printf("Dashboard document benchmark: %s\n", connection.databaseAddress().c_str());
+    std::printf("  %d measured builds after %d warm-up, both sources on; %s\n", settings.runs,
+                warmups, bench::machineLoad().c_str());
+    std::printf("  per build: %llu statements (%zu distinct), %llu rows fetched, document %s\n",
+                static_cast<unsigned long long>(floorCount.statements), floor.distinctStatements(),
+                static_cast<unsigned long long>(floorCount.rows),
+                bench::formatBytes(firstDocument.size()).c_str());
+    std::printf("  floor set-up (not timed): %zu statements prepared in %.1f ms\n",
+                floor.distinctStatements(), floor.prepareMilliseconds());
+    std::printf("  %-28s %10s %10s %10s\n", "time of one build (ms)", "median", "min", "max");
+    printRow("Corvexa (GerarJSON)", buildSummary);
+    printRow("bare Firebird API (floor)", floorSummary);
+    printRow("  client CPU, Corvexa", bench::summarize(buildCpu));
+    printRow("  client CPU, floor", bench::summarize(floorCpu));
+    std::printf("  %-28s %10.3f   (goal <= %.2f: %s; median of paired ratios %.3f)\n",
+                "ratio Corvexa / floor", ratio, kGoal, ratio <= kGoal ? "met" : "NOT met",
+                bench::summarize(pairRatios).median);
+    if (separatePeaks) {
+        std::printf("  %-28s %10s   (bare API floor: %s)\n", "peak memory (VmHWM)",
+                    bench::formatKiB(buildPeak).c_str(), bench::formatKiB(floorPeak).c_str());
+    } else {
+        std::printf("  %-28s %10s   (whole process)\n", "peak memory",
+                    bench::formatKiB(bench::peakResidentKiB()).c_str());
+    }
+    printSlowest(floor, stepTimes, warmups);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    bench::BenchSettings defaults;
+    defaults.runs = 15;
+    defaults.warmups = 2;
+    bench::BenchSettings settings;
+    try {
+        settings = bench::parseBenchArguments(arguments, defaults);
+    } catch (const bench::UsageError& error) {
+        std::fprintf(stderr, "corvexa-bench-dashboard: %s\n%s", error.what(),
+                     bench::benchUsage("corvexa-bench-dashboard").c_str());
+        return 2;
+    }
+    try {
+        return runBenchmark(settings);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "corvexa-bench-dashboard: %s\n", error.what());
+        return 1;
+    }
+}

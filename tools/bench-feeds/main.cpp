@@ -1,0 +1,211 @@
+// corvexa-bench-sales-feed: the sales feed (TotalVendas) over the whole
+// history of a large database: query and JSON body, without posting, set
+// beside the floor, the same statement fetched through Firebird's bare
+// interfaces. Run without arguments for the usage.
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/LogSink.h"
+#include "db/ClientLibrary.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "feeds/FeedFrame.h"
+#include "feeds/FeedTable.h"
+#include "metrics/Consultas.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "tools/bench-dashboard/BareReplay.h"
+#include "tools/bench-dashboard/BenchSettings.h"
+#include "tools/bench-dashboard/Measurement.h"
+
+namespace {
+
+using namespace corvexa;
+
+// Below this the figures say little about a large shop's history.
+constexpr std::uint64_t kWantedRows = 500000;
+
+std::unique_ptr<Clock> benchClock(const bench::BenchSettings& settings) {
+    if (!settings.today)
+        return std::make_unique<SystemClock>();
+    DateTime noon = *settings.today;
+    noon.hour = 12;
+    return std::make_unique<FixedClock>(noon);
+}
+
+// Items in the body: each sale is one object starting with its code.
+std::uint64_t countItems(const std::string& body) {
+    constexpr std::string_view kItem = "{\"codigo\":";
+    std::uint64_t count = 0;
+    for (auto at = body.find(kItem); at != std::string::npos; at = body.find(kItem, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class SalesFeedBody {
+public:
+    SalesFeedBody(db::Connection& connection, const Clock& clock)
+        : m_consultas(connection, clock),
+          m_qryAux(connection),
+          m_tools{m_qryAux, m_consultas, m_log, clock},
+          m_definition(feeds::feedDefinition(feeds::Feed::TotalVendas)) {
+        // The whole history, as a first synchronisation sends it.
+        m_context.dataInicio = DateTime::date(1900, 1, 1);
+        m_context.dataFim = DateTime::date(9999, 12, 1);
+    }
+
+    // A fresh body each time, as every feed call starts with one.
+    std::string run() {
+        std::string body;
+        if (!feeds::writeFeedBody(m_definition, m_context, m_tools, body)) {
+            throw std::runtime_error("the sales feed found no sale");
+        }
+        m_qryAux.close();
+        return body;
+    }
+
+private:
+    metrics::Consultas m_consultas;
+    db::Query m_qryAux;
+    MemoryLog m_log;
+    feeds::FeedTools m_tools;
+    feeds::FeedContext m_context;
+    const feeds::FeedDefinition& m_definition;
+};
+
+void printRow(const char* name, const bench::Summary& s, std::uint64_t rows) {
+    std::printf("  %-30s %10.1f %10.1f %10.1f %12.0f\n", name, s.median, s.min, s.max,
+                static_cast<double>(rows) / (s.median / 1000.0));
+}
+
+int runBenchmark(const bench::BenchSettings& settings) {
+    const auto client = db::ClientLibrary::load(platform::programFolder());
+    db::Connection connection(client, settings.connection);
+    connection.open();
+    const auto clock = benchClock(settings);
+    SalesFeedBody feed(connection, *clock);
+
+    // Only a fingerprint of the first body is kept, so that the peak memory
+    // of a run does not include a body held from before.
+    std::vector<bench::RecordedStatement> recorded;
+    std::size_t bodySize = 0, bodyHash = 0;
+    {
+        bench::StatementRecorder recorder(connection);
+        const std::string body = feed.run();
+        bodySize = body.size();
+        bodyHash = std::hash<std::string>{}(body);
+        recorded = recorder.statements();
+    }
+    bench::BareReplay floor(client->master(), settings.connection, recorded);
+
+    // The recorded run is the first warm-up. Peak memory of each side is
+    // taken on its own over the remaining warm-up runs.
+    const int warmups = settings.warmups;
+    const bool separatePeaks = bench::resetPeakResident();
+    bench::ReplayCount floorCount;
+    for (int i = 0; i < warmups; ++i)
+        floorCount = floor.run();
+    const std::int64_t floorPeak = bench::peakResidentKiB();
+    const std::int64_t baseline = floorPeak;
+    bench::resetPeakResident();
+    for (int i = 2; i < warmups; ++i)
+        feed.run();
+    const std::uint64_t items = countItems(feed.run());
+    const std::int64_t feedPeak = bench::peakResidentKiB();
+    if (items != floorCount.rows) {
+        throw std::runtime_error("the body holds " + std::to_string(items) +
+                                 " sales but the statement gave " +
+                                 std::to_string(floorCount.rows) + " rows");
+    }
+
+    std::vector<double> feedTimes, floorTimes, pairRatios, feedCpu, floorCpu;
+    for (int i = 0; i < settings.runs; ++i) {
+        double feedMs = 0, floorMs = 0;
+        const auto timeFeed = [&] {
+            bench::Stopwatch watch;
+            const std::string body = feed.run();
+            feedMs = watch.milliseconds();
+            feedCpu.push_back(watch.cpuMilliseconds());
+            if (settings.today && std::hash<std::string>{}(body) != bodyHash) {
+                throw std::runtime_error("a run gave a different body");
+            }
+        };
+        const auto timeFloor = [&] {
+            bench::Stopwatch watch;
+            floor.run();
+            floorMs = watch.milliseconds();
+            floorCpu.push_back(watch.cpuMilliseconds());
+        };
+        if (i % 2 == 0) {
+            timeFeed();
+            timeFloor();
+        } else {
+            timeFloor();
+            timeFeed();
+        }
+        feedTimes.push_back(feedMs);
+        floorTimes.push_back(floorMs);
+        pairRatios.push_back(feedMs / floorMs);
+    }
+
+    const std::uint64_t rows = floorCount.rows;
+    const bench::Summary feedSummary = bench::summarize(feedTimes);
+    const bench::Summary floorSummary = bench::summarize(floorTimes);
+    const double ratio = feedSummary.median / floorSummary.median;
+    std::printf("Sales feed benchmark (TotalVendas, 1900-01-01 .. 9999-12-01): %s\n",
+                connection.databaseAddress().c_str());
+    std::printf("  %d measured runs after %d warm-up; %s\n", settings.runs, warmups,
+                bench::machineLoad().c_str());
+    std::printf("  rows: %llu%s; body %s (%.0f bytes a row)\n",
+                static_cast<unsigned long long>(rows),
+                rows < kWantedRows ? " (FEWER than 500000: generate more sales)" : "",
+                bench::formatBytes(bodySize).c_str(),
+                static_cast<double>(bodySize) / static_cast<double>(rows));
+    std::printf("  %-30s %10s %10s %10s %12s\n", "one run (ms)", "median", "min", "max", "rows/s");
+    printRow("Corvexa query + JSON body", feedSummary, rows);
+    printRow("bare Firebird API fetch (floor)", floorSummary, rows);
+    printRow("  client CPU, Corvexa", bench::summarize(feedCpu), rows);
+    printRow("  client CPU, floor", bench::summarize(floorCpu), rows);
+    std::printf("  %-30s %10.3f   (median of paired ratios %.3f)\n", "ratio Corvexa / floor", ratio,
+                bench::summarize(pairRatios).median);
+    std::printf("  %-30s %10.0f ns a row (median time over the floor's)\n", "encoding cost",
+                (feedSummary.median - floorSummary.median) * 1e6 / static_cast<double>(rows));
+    if (separatePeaks) {
+        std::printf("  %-30s %10s   (bare API floor: %s; %s above it)\n", "peak memory (VmHWM)",
+                    bench::formatKiB(feedPeak).c_str(), bench::formatKiB(floorPeak).c_str(),
+                    bench::formatKiB(feedPeak - baseline).c_str());
+    } else {
+        std::printf("  %-30s %10s   (whole process)\n", "peak memory",
+                    bench::formatKiB(bench::peakResidentKiB()).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    bench::BenchSettings defaults;
+    defaults.runs = 5;
+    defaults.warmups = 2;
+    bench::BenchSettings settings;
+    try {
+        settings = bench::parseBenchArguments(arguments, defaults);
+    } catch (const bench::UsageError& error) {
+        std::fprintf(stderr, "corvexa-bench-sales-feed: %s\n%s", error.what(),
+                     bench::benchUsage("corvexa-bench-sales-feed").c_str());
+        return 2;
+    }
+    try {
+        return runBenchmark(settings);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "corvexa-bench-sales-feed: %s\n", error.what());
+        return 1;
+    }
+}
