@@ -54,10 +54,13 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
       m_bandeja(bandejaDisponivel),
       m_trava(std::move(trava)),
       m_log(std::make_unique<LogJanela>()),
+      m_logFile(platform::userDataFolder() / "Corvexa.log"),
+      m_logComArquivo(*m_log, m_logFile, m_clock),
       m_baloes(std::make_unique<BaloesJanela>()),
-      m_programa(std::make_unique<Programa>(m_pastas, *m_log, m_clock)),
+      m_programa(std::make_unique<Programa>(m_pastas, m_logComArquivo, m_clock)),
       m_trabalho(std::make_unique<BackgroundWork>(this)) {
     carregarImagens();
+    m_programa->setLogFile(&m_logFile);
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowIcon(iconeDoPrograma());

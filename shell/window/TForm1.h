@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "shell/CompanyRegistration.h"
 #include "shell/Countdown.h"
+#include "shell/LogFile.h"
 #include "shell/Programa.h"
 #include "shell/SyncRun.h"
 
@@ -128,6 +129,9 @@ private:
     // Declared in this order so that the worker stops before the engine it
     // uses goes, and the engine goes before the log it writes to.
     std::unique_ptr<LogJanela> m_log;
+    // The panel's lines also go to the log file, which outlives its clearing.
+    LogFile m_logFile;
+    TeeLog m_logComArquivo;
     std::unique_ptr<BaloesJanela> m_baloes;
     std::unique_ptr<Programa> m_programa;
     std::unique_ptr<BackgroundWork> m_trabalho;
