@@ -73,4 +73,26 @@ BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
     return settings;
 }
 
+int runBenchProgram(int argc, char** argv, const std::string& program, int runs, int warmups,
+                    const std::function<int(const BenchSettings&)>& run) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    BenchSettings defaults;
+    defaults.runs = runs;
+    defaults.warmups = warmups;
+    BenchSettings settings;
+    try {
+        settings = parseBenchArguments(arguments, defaults);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.what(),
+                     benchUsage(program).c_str());
+        return 2;
+    }
+    try {
+        return run(settings);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
+        return 1;
+    }
+}
+
 }  // namespace corvexa::bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,5 +33,10 @@ public:
 BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
                                   const BenchSettings& defaults);
 std::string benchUsage(const std::string& program);
+
+// The entry of a benchmark program: arguments, usage on a bad one (exit 2),
+// the error's text when the run fails (exit 1).
+int runBenchProgram(int argc, char** argv, const std::string& program, int runs, int warmups,
+                    const std::function<int(const BenchSettings&)>& run);
 
 }  // namespace corvexa::bench

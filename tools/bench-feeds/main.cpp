@@ -190,22 +190,5 @@ int runBenchmark(const bench::BenchSettings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    bench::BenchSettings defaults;
-    defaults.runs = 5;
-    defaults.warmups = 2;
-    bench::BenchSettings settings;
-    try {
-        settings = bench::parseBenchArguments(arguments, defaults);
-    } catch (const bench::UsageError& error) {
-        std::fprintf(stderr, "corvexa-bench-sales-feed: %s\n%s", error.what(),
-                     bench::benchUsage("corvexa-bench-sales-feed").c_str());
-        return 2;
-    }
-    try {
-        return runBenchmark(settings);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "corvexa-bench-sales-feed: %s\n", error.what());
-        return 1;
-    }
+    return bench::runBenchProgram(argc, argv, "corvexa-bench-sales-feed", 5, 2, runBenchmark);
 }
