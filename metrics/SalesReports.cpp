@@ -136,6 +136,23 @@ std::int64_t inteiro(const db::Query& qry, std::string_view coluna) {
     return qry.field(coluna).asInteger();
 }
 
+// A figure of the two sources: each one switched on runs its statement, and
+// the field takes the two-decimal text of what the sources add up to.
+void somarFontes(db::Query& Qry, const MetricOptions& op, std::string_view vendas,
+                 std::string_view nfes, const JanelaDatas& janela, std::string_view coluna,
+                 std::string& campo) {
+    Decimal total;
+    if (op.sincVendas) {
+        abrir(Qry, vendas, janela);
+        total = numero(Qry, coluna);
+        campo = FormataValor(total);
+    }
+    if (op.sincNFe) {
+        abrir(Qry, nfes, janela);
+        campo = FormataValor(numero(Qry, coluna) + total);
+    }
+}
+
 }  // namespace
 
 std::string Consultas::topProdutos(db::Query& Qry) {
@@ -164,28 +181,10 @@ std::string Consultas::RelatorioVendasConcluidas(db::Query& Qry) {
     const MetricOptions op = options();
     const JanelaDatas mes = JanelaMesAtual(clock());
     const JanelaDatas hoje = JanelaHoje(clock());
-    Decimal rTemp;
-
-    if (op.sincVendas) {
-        abrir(Qry, kValorVendasMes, mes);
-        rTemp = numero(Qry, "ValorVendas");
-        VConcluidas.valorVendas = FormataValor(rTemp);
-    }
-    if (op.sincNFe) {
-        abrir(Qry, kValorNFesMes, mes);
-        VConcluidas.valorVendas = FormataValor(numero(Qry, "ValorVendas") + rTemp);
-    }
-
-    rTemp = Decimal();
-    if (op.sincVendas) {
-        abrir(Qry, kLucroVendasMes, mes);
-        rTemp = numero(Qry, "TotalLucro");
-        VConcluidas.totalLucros = FormataValor(rTemp);
-    }
-    if (op.sincNFe) {
-        abrir(Qry, kLucroNFesMes, mes);
-        VConcluidas.totalLucros = FormataValor(numero(Qry, "TotalLucro") + rTemp);
-    }
+    somarFontes(Qry, op, kValorVendasMes, kValorNFesMes, mes, "ValorVendas",
+                VConcluidas.valorVendas);
+    somarFontes(Qry, op, kLucroVendasMes, kLucroNFesMes, mes, "TotalLucro",
+                VConcluidas.totalLucros);
 
     std::int64_t rTemp1 = 0;  // products sold
     std::int64_t rTemp2 = 0;  // sales
@@ -281,36 +280,14 @@ std::string Consultas::VendaUsuarios(db::Query& Qry) {
 }
 
 std::string Consultas::RelatorioVendasDiarias(db::Query& Qry) {
-    const MetricOptions op = options();
-    const JanelaDatas hoje = JanelaHoje(clock());
-    Decimal rVendasDiarias;
-
-    if (op.sincVendas) {
-        abrir(Qry, kVendasDiarias, hoje);
-        rVendasDiarias = numero(Qry, "total");
-        vRelDiario.VendasDiarias = FormataValor(rVendasDiarias);
-    }
-    if (op.sincNFe) {
-        abrir(Qry, kNFesDiarias, hoje);
-        vRelDiario.VendasDiarias = FormataValor(numero(Qry, "total") + rVendasDiarias);
-    }
+    somarFontes(Qry, options(), kVendasDiarias, kNFesDiarias, JanelaHoje(clock()), "total",
+                vRelDiario.VendasDiarias);
     return {};
 }
 
 std::string Consultas::RelatorioVendasLucros(db::Query& Qry) {
-    const MetricOptions op = options();
-    const JanelaDatas hoje = JanelaHoje(clock());
-    Decimal rLucroDiario;
-
-    if (op.sincVendas) {
-        abrir(Qry, kLucroVendasDiario, hoje);
-        rLucroDiario = numero(Qry, "lucroDiario");
-        vRelDiario.LucroDiario = FormataValor(rLucroDiario);
-    }
-    if (op.sincNFe) {
-        abrir(Qry, kLucroNFesDiario, hoje);
-        vRelDiario.LucroDiario = FormataValor(numero(Qry, "lucroDiario") + rLucroDiario);
-    }
+    somarFontes(Qry, options(), kLucroVendasDiario, kLucroNFesDiario, JanelaHoje(clock()),
+                "lucroDiario", vRelDiario.LucroDiario);
     return {};
 }
 

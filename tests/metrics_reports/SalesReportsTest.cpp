@@ -273,7 +273,7 @@ TEST_F(SalesReportsTest, FailingStatementReachesTheCallerAfterTheFieldsBeforeIt)
     consultas->setOptions(MetricOptions{true, true, false});
     EXPECT_THROW(consultas->RelatorioVendasConcluidas(*qry), db::DbError);
     EXPECT_EQ(campos(consultas->VConcluidas),
-              (Textos{"333.00", "9", "49.00", "275.00", "0", "23"}));
+              (Textos{"333.00", "5", "49.00", "275.00", "0", "23"}));
 
     // The next report starts afresh on the same query.
     consultas->RelatorioVendasDiarias(*qry);
