@@ -88,4 +88,27 @@ std::string machineLoad() {
     return text + " on " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
 
+PairedTimes measurePairs(int runs, const std::function<void()>& ours,
+                         const std::function<void()>& floor) {
+    PairedTimes times;
+    const auto timed = [](const std::function<void()>& side, std::vector<double>& wall,
+                          std::vector<double>& cpu) {
+        Stopwatch watch;
+        side();
+        wall.push_back(watch.milliseconds());
+        cpu.push_back(watch.cpuMilliseconds());
+    };
+    for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 0) {
+            timed(ours, times.ours, times.oursCpu);
+            timed(floor, times.floor, times.floorCpu);
+        } else {
+            timed(floor, times.floor, times.floorCpu);
+            timed(ours, times.ours, times.oursCpu);
+        }
+        times.ratios.push_back(times.ours.back() / times.floor.back());
+    }
+    return times;
+}
+
 }  // namespace corvexa::bench

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ struct Summary {
 };
 
 Summary summarize(std::vector<double> samples);
+
+// Wall and CPU times of the program's side and of the floor over the same
+// runs, and the ratio of each pair.
+struct PairedTimes {
+    std::vector<double> ours, floor, oursCpu, floorCpu, ratios;
+};
+// Runs both sides `runs` times, alternating which goes first so that neither
+// always finds the server's cache as the other left it.
+PairedTimes measurePairs(int runs, const std::function<void()>& ours,
+                         const std::function<void()>& floor);
 
 // The process's peak resident memory in KiB (VmHWM, or ru_maxrss where
 // /proc is missing).

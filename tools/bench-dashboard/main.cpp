@@ -125,37 +125,15 @@ int runBenchmark(const bench::BenchSettings& settings) {
         floorCount = floor.run(&stepTimes);
     const std::int64_t floorPeak = bench::peakResidentKiB();
 
-    // Measured runs alternate which side goes first, so neither always finds
-    // the server's cache as the other left it.
-    std::vector<double> buildTimes, floorTimes, pairRatios, buildCpu, floorCpu;
-    for (int i = 0; i < settings.runs; ++i) {
-        double buildMs = 0, floorMs = 0;
-        const auto timeBuild = [&] {
-            bench::Stopwatch watch;
+    const bench::PairedTimes times = bench::measurePairs(
+        settings.runs,
+        [&] {
             const std::string document = build.run();
-            buildMs = watch.milliseconds();
-            buildCpu.push_back(watch.cpuMilliseconds());
             if (settings.today && document != firstDocument) {
                 throw std::runtime_error("a build gave a different document");
             }
-        };
-        const auto timeFloor = [&] {
-            bench::Stopwatch watch;
-            floor.run();
-            floorMs = watch.milliseconds();
-            floorCpu.push_back(watch.cpuMilliseconds());
-        };
-        if (i % 2 == 0) {
-            timeBuild();
-            timeFloor();
-        } else {
-            timeFloor();
-            timeBuild();
-        }
-        buildTimes.push_back(buildMs);
-        floorTimes.push_back(floorMs);
-        pairRatios.push_back(buildMs / floorMs);
-    }
+        },
+        [&] { floor.run(); });
 
     // The same work on both sides: a last build must open exactly what was
     // recorded, with the same values.
@@ -167,8 +145,8 @@ int runBenchmark(const bench::BenchSettings& settings) {
         }
     }
 
-    const bench::Summary buildSummary = bench::summarize(buildTimes);
-    const bench::Summary floorSummary = bench::summarize(floorTimes);
+    const bench::Summary buildSummary = bench::summarize(times.ours);
+    const bench::Summary floorSummary = bench::summarize(times.floor);
     const double ratio = buildSummary.median / floorSummary.median;
     std::printf("Dashboard document benchmark: %s\n", connection.databaseAddress().c_str());
     std::printf("  %d measured builds after %d warm-up, both sources on; %s\n", settings.runs,
@@ -182,11 +160,11 @@ int runBenchmark(const bench::BenchSettings& settings) {
     std::printf("  %-28s %10s %10s %10s\n", "time of one build (ms)", "median", "min", "max");
     printRow("Corvexa (GerarJSON)", buildSummary);
     printRow("bare Firebird API (floor)", floorSummary);
-    printRow("  client CPU, Corvexa", bench::summarize(buildCpu));
-    printRow("  client CPU, floor", bench::summarize(floorCpu));
+    printRow("  client CPU, Corvexa", bench::summarize(times.oursCpu));
+    printRow("  client CPU, floor", bench::summarize(times.floorCpu));
     std::printf("  %-28s %10.3f   (goal <= %.2f: %s; median of paired ratios %.3f)\n",
                 "ratio Corvexa / floor", ratio, kGoal, ratio <= kGoal ? "met" : "NOT met",
-                bench::summarize(pairRatios).median);
+                bench::summarize(times.ratios).median);
     if (separatePeaks) {
         std::printf("  %-28s %10s   (bare API floor: %s)\n", "peak memory (VmHWM)",
                     bench::formatKiB(buildPeak).c_str(), bench::formatKiB(floorPeak).c_str());

@@ -124,39 +124,19 @@ int runBenchmark(const bench::BenchSettings& settings) {
                                  std::to_string(floorCount.rows) + " rows");
     }
 
-    std::vector<double> feedTimes, floorTimes, pairRatios, feedCpu, floorCpu;
-    for (int i = 0; i < settings.runs; ++i) {
-        double feedMs = 0, floorMs = 0;
-        const auto timeFeed = [&] {
-            bench::Stopwatch watch;
+    const bench::PairedTimes times = bench::measurePairs(
+        settings.runs,
+        [&] {
             const std::string body = feed.run();
-            feedMs = watch.milliseconds();
-            feedCpu.push_back(watch.cpuMilliseconds());
             if (settings.today && std::hash<std::string>{}(body) != bodyHash) {
                 throw std::runtime_error("a run gave a different body");
             }
-        };
-        const auto timeFloor = [&] {
-            bench::Stopwatch watch;
-            floor.run();
-            floorMs = watch.milliseconds();
-            floorCpu.push_back(watch.cpuMilliseconds());
-        };
-        if (i % 2 == 0) {
-            timeFeed();
-            timeFloor();
-        } else {
-            timeFloor();
-            timeFeed();
-        }
-        feedTimes.push_back(feedMs);
-        floorTimes.push_back(floorMs);
-        pairRatios.push_back(feedMs / floorMs);
-    }
+        },
+        [&] { floor.run(); });
 
     const std::uint64_t rows = floorCount.rows;
-    const bench::Summary feedSummary = bench::summarize(feedTimes);
-    const bench::Summary floorSummary = bench::summarize(floorTimes);
+    const bench::Summary feedSummary = bench::summarize(times.ours);
+    const bench::Summary floorSummary = bench::summarize(times.floor);
     const double ratio = feedSummary.median / floorSummary.median;
     std::printf("Sales feed benchmark (TotalVendas, 1900-01-01 .. 9999-12-01): %s\n",
                 connection.databaseAddress().c_str());
@@ -170,10 +150,10 @@ int runBenchmark(const bench::BenchSettings& settings) {
     std::printf("  %-30s %10s %10s %10s %12s\n", "one run (ms)", "median", "min", "max", "rows/s");
     printRow("Corvexa query + JSON body", feedSummary, rows);
     printRow("bare Firebird API fetch (floor)", floorSummary, rows);
-    printRow("  client CPU, Corvexa", bench::summarize(feedCpu), rows);
-    printRow("  client CPU, floor", bench::summarize(floorCpu), rows);
+    printRow("  client CPU, Corvexa", bench::summarize(times.oursCpu), rows);
+    printRow("  client CPU, floor", bench::summarize(times.floorCpu), rows);
     std::printf("  %-30s %10.3f   (median of paired ratios %.3f)\n", "ratio Corvexa / floor", ratio,
-                bench::summarize(pairRatios).median);
+                bench::summarize(times.ratios).median);
     std::printf("  %-30s %10.0f ns a row (median time over the floor's)\n", "encoding cost",
                 (feedSummary.median - floorSummary.median) * 1e6 / static_cast<double>(rows));
     if (separatePeaks) {
