@@ -6,22 +6,21 @@
 
 #include "db/ClientLibrary.h"
 #include "platform/Platform.h"
+#include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
 namespace corvexa::shell {
 namespace {
 
-class InstallationCheckTest : public ::testing::Test {
+class InstallationCheckTest : public testing::DatabaseSuite<InstallationCheckTest> {
+public:
+    static constexpr const char* kDatabaseName = "check";
+    static void fillDatabase(testing::TestDatabase& db) {
+        db.execute("insert into empresa (codigo, cnpj) values (1, '12.345.678/0001-90')");
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        database = new testing::TestDatabase("check");
-        database->execute("insert into empresa (codigo, cnpj) values (1, '12.345.678/0001-90')");
-    }
-    static void TearDownTestSuite() {
-        delete database;
-        database = nullptr;
-    }
     void SetUp() override {
         standin = std::make_unique<standin::ApiStandin>(
             standin::StandinOptions{0, "localhost", caFile(), "", {}});
@@ -60,12 +59,9 @@ protected:
         return {text, problems};
     }
 
-    static testing::TestDatabase* database;
     testing::TempFolder config;
     std::unique_ptr<standin::ApiStandin> standin;
 };
-
-testing::TestDatabase* InstallationCheckTest::database = nullptr;
 
 TEST_F(InstallationCheckTest, AGoodInstallationHasNoProblemAndSendsNothing) {
     const auto [report, problems] = check();

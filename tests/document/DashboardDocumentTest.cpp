@@ -12,6 +12,7 @@
 #include "document/GerarJSON.h"
 #include "metrics/Consultas.h"
 #include "platform/Clock.h"
+#include "tests/support/DatabaseSuite.h"
 #include "tests/support/JsonTree.h"
 #include "tests/support/TestDatabase.h"
 
@@ -199,22 +200,17 @@ struct SyncSide {
 
 const metrics::MetricOptions kBothSources{.sincVendas = true, .sincNFe = true, .qualidade = false};
 
-class DashboardDocumentTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        database = new testing::TestDatabase("document");
+class DashboardDocumentTest : public testing::DatabaseSuite<DashboardDocumentTest> {
+public:
+    static constexpr const char* kDatabaseName = "document";
+    static void fillDatabase(testing::TestDatabase& db) {
         for (const char* row : kFixtureRows) {
-            database->execute(row);
+            db.execute(row);
         }
     }
-    static void TearDownTestSuite() {
-        delete database;
-        database = nullptr;
-    }
-    static testing::TestDatabase* database;
-};
 
-testing::TestDatabase* DashboardDocumentTest::database = nullptr;
+protected:
+};
 
 TEST_F(DashboardDocumentTest, WholeDocumentMatchesTheLayoutCharacterForCharacter) {
     SyncSide run(*database, kBothSources);

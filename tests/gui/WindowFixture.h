@@ -16,6 +16,7 @@
 
 #include "platform/Platform.h"
 #include "shell/window/TForm1.h"
+#include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -64,21 +65,18 @@ private:
 
 // A configuration folder, the window over it, and when asked a database
 // with a company row and a reporting-API stand-in.
-class WindowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        database = new testing::TestDatabase("gui");
-        database->execute("insert into cidade (codigo, coduf, uf) values (1, 35, 'SP')");
-        database->execute(
+class WindowTest : public testing::DatabaseSuite<WindowTest> {
+public:
+    static constexpr const char* kDatabaseName = "gui";
+    static void fillDatabase(testing::TestDatabase& db) {
+        db.execute("insert into cidade (codigo, coduf, uf) values (1, 35, 'SP')");
+        db.execute(
             "insert into empresa (codigo, fantasia, razao, cnpj, responsavel_empresa, email, "
             "usa_pdv, id_cidade) values (1, 'Padaria PÃO Bom', 'Pão Bom Ltda', "
             "'12.345.678/0001-90', 'Ana', 'Contato@PaoBom.com.br', 'S', 1)");
     }
-    static void TearDownTestSuite() {
-        delete database;
-        database = nullptr;
-    }
 
+protected:
     void SetUp() override {
         standin = std::make_unique<standin::ApiStandin>(
             standin::StandinOptions{0, "localhost", caFile(), "", {}});
@@ -128,13 +126,10 @@ protected:
 
     AppSettings salvo() const { return loadAppSettings(config.path(), {}); }
 
-    static testing::TestDatabase* database;
     testing::TempFolder config;
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
     std::unique_ptr<standin::ApiStandin> standin;
     std::unique_ptr<TForm1> janela;
 };
-
-inline testing::TestDatabase* WindowTest::database = nullptr;
 
 }  // namespace corvexa::shell::gui

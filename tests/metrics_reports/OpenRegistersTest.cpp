@@ -7,18 +7,17 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "metrics/Consultas.h"
+#include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::metrics {
 namespace {
 
-class OpenRegistersTest : public ::testing::Test {
+class OpenRegistersTest : public testing::DatabaseSuite<OpenRegistersTest> {
+public:
+    static constexpr const char* kDatabaseName = "open_registers";
+
 protected:
-    static void SetUpTestSuite() { database = new testing::TestDatabase("open_registers"); }
-    static void TearDownTestSuite() {
-        delete database;
-        database = nullptr;
-    }
     void SetUp() override {
         database->clearErpTables();
         connection = std::make_unique<db::Connection>(testing::testClient(), database->settings());
@@ -85,13 +84,10 @@ protected:
         }
     }
 
-    static testing::TestDatabase* database;
     FixedClock clock{DateTime{2026, 6, 15, 10, 0, 0, 0}};
     std::unique_ptr<db::Connection> connection;
     std::unique_ptr<Consultas> consultas;
 };
-
-testing::TestDatabase* OpenRegistersTest::database = nullptr;
 
 constexpr const char* kRegister10 =
     "    { "

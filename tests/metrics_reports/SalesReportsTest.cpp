@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "metrics/Consultas.h"
+#include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::metrics {
@@ -64,13 +65,11 @@ void marcarAntes(Consultas& c) {
     }
 }
 
-class SalesReportsTest : public ::testing::Test {
+class SalesReportsTest : public testing::DatabaseSuite<SalesReportsTest> {
+public:
+    static constexpr const char* kDatabaseName = "sales_reports";
+
 protected:
-    static void SetUpTestSuite() { database = new testing::TestDatabase("sales_reports"); }
-    static void TearDownTestSuite() {
-        delete database;
-        database = nullptr;
-    }
     void SetUp() override {
         database->clearErpTables();
         connection = std::make_unique<db::Connection>(testing::testClient(), database->settings());
@@ -163,14 +162,11 @@ protected:
         consultas->RelatorioVendasLucros(*qry);
     }
 
-    static testing::TestDatabase* database;
     FixedClock clock{DateTime{2026, 6, 15, 10, 0, 0, 0}};
     std::unique_ptr<db::Connection> connection;
     std::unique_ptr<Consultas> consultas;
     std::unique_ptr<db::Query> qry;
 };
-
-testing::TestDatabase* SalesReportsTest::database = nullptr;
 
 // Completed sale lines of June: ARROZ 3, FEIJAO 2, CAFE 1; the last repeats.
 const Textos kTop = {"ARROZ", "3", "FEIJAO", "2", "CAFE", "1",

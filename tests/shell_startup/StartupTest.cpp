@@ -5,26 +5,24 @@
 #include "db/DbError.h"
 #include "platform/Platform.h"
 #include "shell/Programa.h"
+#include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::shell {
 namespace {
 
-class StartupTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        database = new testing::TestDatabase("startup");
-        database->execute("insert into cidade (codigo, coduf, uf) values (1, 35, 'SP')");
-        database->execute(
+class StartupTest : public testing::DatabaseSuite<StartupTest> {
+public:
+    static constexpr const char* kDatabaseName = "startup";
+    static void fillDatabase(testing::TestDatabase& db) {
+        db.execute("insert into cidade (codigo, coduf, uf) values (1, 35, 'SP')");
+        db.execute(
             "insert into empresa (codigo, fantasia, razao, cnpj, responsavel_empresa, email, "
             "usa_pdv, id_cidade) values (1, 'Padaria Pão Bom', 'Pão Bom Ltda', "
             "'12.345.678/0001-90', 'Ana', 'Contato@PaoBom.com.br', 'S', 1)");
     }
-    static void TearDownTestSuite() {
-        delete database;
-        database = nullptr;
-    }
 
+protected:
     void writeBancoIni(const std::string& text) {
         std::ofstream(config.path() / "Banco.ini") << text;
     }
@@ -34,13 +32,10 @@ protected:
     }
     Pastas pastas() { return Pastas{platform::programFolder(), config.path()}; }
 
-    static testing::TestDatabase* database;
     testing::TempFolder config;
     MemoryLog log;
     FixedClock clock{DateTime{2026, 6, 15, 10, 0, 0, 0}};
 };
-
-testing::TestDatabase* StartupTest::database = nullptr;
 
 TEST_F(StartupTest, ConnectsAndReadsTheCompanyCnpj) {
     writeBancoIni(bancoIniFor(database->settings()));

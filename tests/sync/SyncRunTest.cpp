@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Platform.h"
+#include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -17,21 +18,18 @@ public:
     std::vector<std::string> shown;
 };
 
-class SyncRunTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        database = new testing::TestDatabase("sync");
-        database->execute(
+class SyncRunTest : public testing::DatabaseSuite<SyncRunTest> {
+public:
+    static constexpr const char* kDatabaseName = "sync";
+    static void fillDatabase(testing::TestDatabase& db) {
+        db.execute(
             "insert into empresa (codigo, cnpj, email) values (1, '12345678000190', 'a@b.c')");
-        database->execute(
+        db.execute(
             "insert into vendas_master (codigo, data_emissao, total, situacao) values "
             "(1, '2026-06-15', 100.00, 'F')");
     }
-    static void TearDownTestSuite() {
-        delete database;
-        database = nullptr;
-    }
 
+protected:
     void SetUp() override {
         standin = std::make_unique<standin::ApiStandin>(
             standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
@@ -59,7 +57,6 @@ protected:
         return e;
     }
 
-    static testing::TestDatabase* database;
     testing::TempFolder config;
     std::unique_ptr<standin::ApiStandin> standin;
     MemoryLog log;
@@ -67,8 +64,6 @@ protected:
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
     std::unique_ptr<Programa> programa;
 };
-
-testing::TestDatabase* SyncRunTest::database = nullptr;
 
 TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) {
     SyncRun run(*programa, balloons);
