@@ -1,5 +1,6 @@
 #include "app/win/WindowsEntry.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -49,6 +50,10 @@ void prepareConsoleOutput() {
         if (!errOk)
             std::freopen("CONOUT$", "w", stderr);
     }
+    // The same bytes as on Linux: the document printed is exact, lines end
+    // in a line feed.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     // The texts are UTF-8; the console would read them in its OEM page.
     DWORD mode = 0;
     const auto consoleBehind = [&](std::FILE* stream) {

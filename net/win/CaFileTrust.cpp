@@ -1,5 +1,6 @@
 #include "net/win/CaFileTrust.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,6 +88,20 @@ CaFileTrust::CaFileTrust(const std::string& caFile) : m_file(caFile) {
     }
 }
 
+// Byte for byte: the system's own comparison looks at issuer and serial
+// number only, which a certificate from another CA can repeat.
+bool CaFileTrust::holds(PCCERT_CONTEXT certificate) const {
+    for (PCCERT_CONTEXT own = CertEnumCertificatesInStore(m_store, nullptr); own;
+         own = CertEnumCertificatesInStore(m_store, own)) {
+        if (own->cbCertEncoded == certificate->cbCertEncoded &&
+            std::memcmp(own->pbCertEncoded, certificate->pbCertEncoded, own->cbCertEncoded) == 0) {
+            CertFreeCertificateContext(own);
+            return true;
+        }
+    }
+    return false;
+}
+
 CaFileTrust::~CaFileTrust() {
     if (m_store)
         CertCloseStore(m_store, 0);
@@ -122,12 +137,8 @@ void CaFileTrust::verify(PCCERT_CONTEXT server, const std::string& host) const {
             throw HttpError("SSL certificate problem: the certificate chain of " + host +
                             " holds an expired, revoked or badly signed certificate");
         }
-        PCCERT_CONTEXT anchor = CertFindCertificateInStore(
-            m_store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, link->pCertContext, nullptr);
-        if (anchor) {
-            CertFreeCertificateContext(anchor);
+        if (holds(link->pCertContext))
             return;
-        }
     }
     throw HttpError("SSL certificate problem: the certificate of " + host +
                     " does not chain to a certificate of cafile " + m_file);

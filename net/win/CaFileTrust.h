@@ -29,6 +29,8 @@ public:
     void verify(PCCERT_CONTEXT server, const std::string& host) const;
 
 private:
+    bool holds(PCCERT_CONTEXT certificate) const;
+
     std::string m_file;
     HCERTSTORE m_store = nullptr;
 };

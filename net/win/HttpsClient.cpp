@@ -105,11 +105,36 @@ private:
     std::chrono::steady_clock::time_point m_end;
 };
 
+// Why the system refused the server's certificate, as WinHTTP reports it to
+// the status callback before the call fails.
+void CALLBACK onSecureFailure(HINTERNET, DWORD_PTR context, DWORD status, void* info, DWORD) {
+    if (status == WINHTTP_CALLBACK_STATUS_SECURE_FAILURE && context && info)
+        *reinterpret_cast<DWORD*>(context) |= *static_cast<DWORD*>(info);
+}
+
+DWORD certificateError(DWORD flags) {
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_CN_INVALID)
+        return ERROR_WINHTTP_SECURE_CERT_CN_INVALID;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CA)
+        return ERROR_WINHTTP_SECURE_INVALID_CA;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID)
+        return ERROR_WINHTTP_SECURE_CERT_DATE_INVALID;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_REVOKED)
+        return ERROR_WINHTTP_SECURE_CERT_REVOKED;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CERT)
+        return ERROR_WINHTTP_SECURE_INVALID_CERT;
+    return 0;
+}
+
 struct Exchange {
     const Address& address;
     const Deadline& deadline;
+    mutable DWORD secureFailure = 0;
 
     [[noreturn]] void fail(DWORD error) const {
+        // A handshake refused for the certificate: say what was wrong with it.
+        if (const DWORD reason = certificateError(secureFailure))
+            error = reason;
         if (error == ERROR_WINHTTP_TIMEOUT || deadline.passed()) {
             throw HttpError("Operation timed out: no complete answer from " + address.host +
                             " port " + std::to_string(address.port) + " within " +
@@ -196,6 +221,9 @@ Handle startRequest(const Exchange& exchange, HINTERNET connection, const wchar_
     if (!handle)
         exchange.failLast();
     HINTERNET h = handle.get();
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&exchange.secureFailure);
+    WinHttpSetOption(h, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
+    WinHttpSetStatusCallback(h, onSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
     // Redirects are followed here, where their number and scheme are checked.
     DWORD features =
         WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
@@ -305,8 +333,9 @@ void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
         exchange.failLast();
     HttpRequest request;
     request.connectTimeoutSeconds = timeoutSeconds;
-    // WinHTTP cannot stop after the handshake: the headers announce a body
-    // that never comes, so the server has no complete request to act on.
+    // WinHTTP cannot stop after the handshake: the request's headers go out,
+    // announcing a body that never comes, so the server has no complete
+    // request to act on.
     startRequest(exchange, connection.get(), L"POST", request, 1, trust.get());
 }
 

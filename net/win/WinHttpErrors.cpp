@@ -46,8 +46,8 @@ std::string winHttpErrorText(DWORD error, const std::string& host, unsigned port
             text = "Timed out waiting for " + where;
             break;
         case ERROR_WINHTTP_SECURE_INVALID_CA:
-            text = "SSL certificate problem: " + host +
-                   "'s certificate is signed by an unknown or untrusted authority";
+            text = "SSL certificate problem: the certificate of " + host +
+                   " is signed by an authority that is not trusted";
             break;
         case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
             text = "SSL: the certificate of " + host + " does not carry that host name";
@@ -66,8 +66,10 @@ std::string winHttpErrorText(DWORD error, const std::string& host, unsigned port
             break;
         case ERROR_WINHTTP_SECURE_FAILURE:
         case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+            // Without the reason (Wine gives none): the two usual causes.
             text = "TLS handshake with " + where +
-                   " failed (TLS 1.2 or later, or the certificate, not accepted)";
+                   " failed: its certificate is not trusted or does not name the host, or it "
+                   "offers no TLS 1.2 or later";
             break;
         case ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED:
             text = host + " asks for a client certificate";

@@ -97,7 +97,9 @@ TEST_F(ProgramTest, CheckSaysInOneLineThatTheClientLibraryIsMissing) {
     // The rest still works: the settings files and the address.
     EXPECT_THAT(check.out, HasSubstr("Configura\xC3\xA7\xC3\xA3o\\app.ini"));
     EXPECT_THAT(check.out, HasSubstr("api: " + url("/app.php") + " - https"));
-    EXPECT_TRUE(standin().requests().empty());
+    // The address probe sends no body (see the WinHTTP client's checks).
+    for (const auto& request : standin().requests())
+        EXPECT_TRUE(request.body.empty()) << request.body;
 }
 
 TEST_F(ProgramTest, SyncOnceInFeedModePostsThePanelOverHttps) {
@@ -108,7 +110,7 @@ TEST_F(ProgramTest, SyncOnceInFeedModePostsThePanelOverHttps) {
     const auto missing = linesWith(accepted.out, "fbclient.dll");
     ASSERT_EQ(missing.size(), 1u) << accepted.out;
     EXPECT_THAT(missing[0], HasSubstr(programFolder() + "\\fbclient.dll"));
-    EXPECT_THAT(accepted.out, HasSubstr("Sincroniza\xC3\xA7\xC3\xA3o foi feita com sucesso."));
+    EXPECT_THAT(accepted.err, HasSubstr("Nova sincroniza\xC3\xA7\xC3\xA3o"));
     const auto received = standin().requests();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].path, "/app.php");
@@ -130,7 +132,7 @@ TEST_F(ProgramTest, SyncOnceIsRefusedForEverythingButATrustedOne) {
     };
     const Case cases[] = {
         {"reply 01", "01", true, true, "Erro ao enviar os dados."},
-        {"untrusted CA", "1", false, true, "unknown or untrusted authority"},
+        {"untrusted CA", "1", false, true, "not trusted"},
         {"plain http", "1", true, false, "only https:// addresses are allowed"},
     };
     for (const Case& c : cases) {

@@ -42,7 +42,8 @@ protected:
         m_standin.reset();
         standin::StandinOptions options;
         options.certificateHost = certificateHost;
-        options.caFile = (m_dir / ("ca-" + certificateHost + ".pem")).string();
+        // Each stand-in makes a CA of its own: each gets its own file.
+        options.caFile = (m_dir / ("ca-" + std::to_string(++m_standins) + ".pem")).string();
         m_standin = std::make_unique<standin::ApiStandin>(options);
         m_caFile = options.caFile;
     }
@@ -60,6 +61,7 @@ private:
     std::filesystem::path m_dir;
     std::filesystem::path m_caFile;
     std::unique_ptr<standin::ApiStandin> m_standin;
+    int m_standins = 0;
 };
 
 }  // namespace corvexa::wine
