@@ -64,6 +64,7 @@ protected:
     }
 
     std::string programFolder() const { return windowsPath(m_program); }
+    const fs::path& programPath() const { return m_program; }
 
 private:
     fs::path m_program;
@@ -87,16 +88,37 @@ TEST_F(ProgramTest, HelpAndWrongOptionsReachTheConsoleStreams) {
     }
 }
 
-TEST_F(ProgramTest, CheckSaysInOneLineThatTheClientLibraryIsMissing) {
-    const Outcome check = corvexa({"--check"});
-    EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
-    const auto missing = linesWith(check.out, "fbclient.dll");
-    ASSERT_EQ(missing.size(), 1u) << check.out;
-    EXPECT_THAT(missing[0], StartsWith("PROBLEMA: "));
-    EXPECT_THAT(missing[0], HasSubstr(programFolder() + "\\fbclient.dll"));
-    // The rest still works: the settings files and the address.
-    EXPECT_THAT(check.out, HasSubstr("Configura\xC3\xA7\xC3\xA3o\\app.ini"));
-    EXPECT_THAT(check.out, HasSubstr("api: " + url("/app.php") + " - https"));
+TEST_F(ProgramTest, CheckSaysInOneLineWhatIsWrongWithTheClientLibrary) {
+    struct Case {
+        const char* placed;  // copied in as fbclient.dll; null: none
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr,
+         "PROBLEMA: Biblioteca cliente: Biblioteca cliente do Firebird n\xC3\xA3o "
+         "encontrada: " +
+             programFolder() + "\\fbclient.dll"},
+        {"not_a_client_64.dll", "N\xC3\xA3o \xC3\xA9 uma biblioteca cliente do Firebird 3"},
+        {"not_a_client_32.dll",
+         "\xC3\xA9 de 32 bits; o programa precisa do fbclient.dll de 64 bits"},
+    };
+    for (const Case& c : cases) {
+        if (c.placed && !fs::exists(windowsPrograms() / c.placed))
+            continue;  // no 32-bit compiler on this machine
+        if (c.placed) {
+            fs::copy_file(windowsPrograms() / c.placed, programPath() / "fbclient.dll",
+                          fs::copy_options::overwrite_existing);
+        }
+        const Outcome check = corvexa({"--check"});
+        EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+        const auto client = linesWith(check.out, "fbclient.dll");
+        ASSERT_EQ(client.size(), 1u) << check.out;
+        EXPECT_THAT(client[0], StartsWith("PROBLEMA: Biblioteca cliente: "));
+        EXPECT_THAT(client[0], HasSubstr(c.expected));
+        // The rest still works: the settings files and the address.
+        EXPECT_THAT(check.out, HasSubstr("Configura\xC3\xA7\xC3\xA3o\\app.ini"));
+        EXPECT_THAT(check.out, HasSubstr("api: " + url("/app.php") + " - https"));
+    }
     // The address probe sends no body (see the WinHTTP client's checks).
     for (const auto& request : standin().requests())
         EXPECT_TRUE(request.body.empty()) << request.body;
