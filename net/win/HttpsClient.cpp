@@ -182,6 +182,16 @@ Handle openSession(bool tls12Only) {
     return handle;
 }
 
+// One session per protocol choice for the whole process, so the system's
+// proxy configuration is worked out once, not at every post. Requests keep
+// no connection and no cookie, so nothing else carries over. Never closed:
+// the process's end frees them.
+HINTERNET sessionFor(bool tls12Only) {
+    static HINTERNET const tls12OrLater = openSession(false).release();
+    static HINTERNET const tls12Alone = openSession(true).release();
+    return tls12Only ? tls12Alone : tls12OrLater;
+}
+
 std::wstring headerText(const HttpRequest& request) {
     std::wstring text;
     for (const auto& [name, value] : request.headers)
@@ -326,9 +336,8 @@ void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
     const Address address = parseAddress(url);
     const Deadline deadline(timeoutSeconds);
     const Exchange exchange{address, deadline};
-    const Handle session = openSession(false);
     const Handle connection(
-        WinHttpConnect(session.get(), address.wideHost.c_str(), address.port, 0));
+        WinHttpConnect(sessionFor(false), address.wideHost.c_str(), address.port, 0));
     if (!connection)
         exchange.failLast();
     HttpRequest request;
@@ -350,9 +359,8 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
     for (int redirects = 0;; ++redirects) {
         const Address address = parseAddress(url);
         const Exchange exchange{address, deadline};
-        const Handle session = openSession(request.tls12Only);
-        const Handle connection(
-            WinHttpConnect(session.get(), address.wideHost.c_str(), address.port, 0));
+        const Handle connection(WinHttpConnect(sessionFor(request.tls12Only),
+                                               address.wideHost.c_str(), address.port, 0));
         if (!connection)
             exchange.failLast();
         const Handle handle =
