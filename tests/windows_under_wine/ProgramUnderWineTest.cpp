@@ -170,6 +170,15 @@ TEST_F(ProgramTest, SyncOnceIsRefusedForEverythingButATrustedOne) {
     }
 }
 
+TEST_F(ProgramTest, PrintDashboardWithoutTheDatabasePrintsNothing) {
+    const Outcome printed = corvexa({"--print-dashboard"});
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_EQ(printed.out, "");
+    // The start-up lines and the failed build each name the missing file.
+    EXPECT_THAT(printed.err, HasSubstr("Falha ao Criar JSON"));
+    EXPECT_THAT(printed.err, HasSubstr(programFolder() + "\\fbclient.dll"));
+}
+
 TEST_F(ProgramTest, LogFileInLocalAppDataHasThePasswordMasked) {
     const fs::path log = localAppData() / "Corvexa" / "Corvexa.log";
     std::error_code ignored;
