@@ -9,10 +9,15 @@
 #ifdef CORVEXA_HAS_DESKTOP
 #include "shell/Desktop.h"
 #endif
+#ifdef _WIN32
+#include "app/win/WindowsEntry.h"
+#endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(const std::vector<std::string>& args, [[maybe_unused]] int argc,
+        [[maybe_unused]] char** argv) {
     using corvexa::shell::CommandLine;
-    const std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLine line = corvexa::shell::parseCommandLine(args);
     switch (line.modo) {
         case CommandLine::Modo::Help:
@@ -33,3 +38,16 @@ int main(int argc, char** argv) {
             return corvexa::shell::runHeadless(line, corvexa::platform::programFolder());
     }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    corvexa::app::prepareConsoleOutput();
+    return run(corvexa::app::utf8Arguments(argc, argv), 0, nullptr);
+}
+#else
+int main(int argc, char** argv) {
+    return run({argv + 1, argv + argc}, argc, argv);
+}
+#endif

@@ -1,5 +1,10 @@
 # Installation: everything in one folder, as the program expects (the client
 # library, app.ini and resources beside the executable); CPack makes a .deb.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+  return()
+endif()
+
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /opt/corvexa CACHE PATH "Installation folder" FORCE)
 endif()

@@ -23,7 +23,16 @@ using MasterEntry = Firebird::IMaster* (*)();
 void* openLibrary(const std::filesystem::path& file, std::string& why) {
     HMODULE handle = LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!handle) {
-        why = "Windows error " + std::to_string(GetLastError());
+        // The two faults a technician meets: the ERP's 32-bit client, and a
+        // client without the runtime DLLs it came with.
+        const DWORD error = GetLastError();
+        if (error == ERROR_BAD_EXE_FORMAT) {
+            why = "é de 32 bits; o programa precisa do fbclient.dll de 64 bits";
+        } else if (error == ERROR_MOD_NOT_FOUND) {
+            why = "falta uma DLL de que ela precisa, como o runtime do Visual C++ que a acompanha";
+        } else {
+            why = "erro do Windows " + std::to_string(error);
+        }
     }
     return reinterpret_cast<void*>(handle);
 }

@@ -46,10 +46,12 @@ private:
     std::optional<HttpResponse> m_response;
 };
 
-// POSTs over HTTPS with libcurl. The server's certificate and host name are
-// always verified, against the system's roots or against caFile (PEM) when
-// one is given. Each post uses a fresh connection: nothing (cookies, kept
-// connections) carries over from one post to the next.
+// POSTs over HTTPS: libcurl on Linux (net/curl), WinHTTP on Windows
+// (net/win, with the system's proxy settings). The server's certificate and
+// host name are always verified, against the system's roots or against
+// caFile (PEM) when one is given: the chain must then end in one of the
+// file's certificates. Each post uses a fresh connection: nothing (cookies,
+// kept connections) carries over from one post to the next.
 class HttpsClient {
 public:
     explicit HttpsClient(std::string caFile = {});

@@ -1,5 +1,7 @@
 #include "shell/CommandLine.h"
 
+#include "core/PathText.h"
+
 namespace corvexa::shell {
 
 namespace {
@@ -32,9 +34,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return invalid("--config-dir precisa de uma pasta");
             }
-            line.configDir = args[++i];
+            line.configDir = pathFromUtf8(args[++i]);
         } else if (arg.rfind("--config-dir=", 0) == 0) {
-            line.configDir = arg.substr(13);
+            line.configDir = pathFromUtf8(arg.substr(13));
         } else if (arg == "--print-dashboard") {
             if (!setModo(CommandLine::Modo::PrintDashboard, arg)) {
                 return invalid("apenas um modo por vez: " + arg);

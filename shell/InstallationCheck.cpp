@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "core/PathText.h"
 #include "db/ClientLibrary.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -177,7 +178,8 @@ int verificarInstalacao(const Pastas& pastas, std::FILE* out) {
     verificarChaves(r, pastas.bancoIni(), kBancoIni);
     verificarChaves(r, appIniPath(pastas.config), kAppIni);
     const AppSettings settings = loadAppSettings(pastas.config, pastas.appIniPadrao());
-    if (!settings.cafile.empty() && !std::filesystem::is_regular_file(settings.cafile)) {
+    if (!settings.cafile.empty() &&
+        !std::filesystem::is_regular_file(pathFromUtf8(settings.cafile))) {
         r.problema("cafile: " + settings.cafile + " não existe");
     }
     verificarBanco(r, pastas, settings);

@@ -7,8 +7,10 @@ namespace corvexa::shell {
 
 namespace {
 
-std::filesystem::path numbered(const std::filesystem::path& file, int n) {
-    return file.string() + "." + std::to_string(n);
+// Appended to the path itself: a detour through a narrow string would lose
+// accented folder names on Windows.
+std::filesystem::path numbered(std::filesystem::path file, int n) {
+    return file += "." + std::to_string(n);
 }
 
 }  // namespace

@@ -94,16 +94,6 @@ HeaderList makeHeaderList(const HttpRequest& request) {
 
 }  // namespace
 
-bool isSuccess(const HttpResponse& response) {
-    return response.status >= 200 && response.status <= 299;
-}
-
-HttpError::HttpError(HttpResponse response)
-    : std::runtime_error(response.statusLine.empty()
-                             ? "HTTP status " + std::to_string(response.status)
-                             : response.statusLine),
-      m_response(std::move(response)) {}
-
 HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
 
 void HttpsClient::checkAddress(const std::string& url) {

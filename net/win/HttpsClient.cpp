@@ -1,0 +1,339 @@
+#include "net/HttpsClient.h"
+
+#include <windows.h>
+
+#include <winhttp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "net/CharsetDecoding.h"
+#include "net/win/CaFileTrust.h"
+#include "net/win/WideText.h"
+#include "net/win/WinHttpAddress.h"
+#include "net/win/WinHttpErrors.h"
+
+// WinHTTP rather than libcurl on Windows: it uses the system's certificate
+// store (a shop's own company CA included) and the system's proxy settings.
+namespace corvexa::net {
+
+namespace {
+
+using win::Address;
+using win::narrow;
+using win::parseAddress;
+using win::resolveLocation;
+using win::startsWithHttps;
+using win::widen;
+
+constexpr int kMaxRedirects = 5;
+
+#ifndef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
+#define WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3 0x00002000
+#endif
+
+struct HandleCloser {
+    void operator()(void* handle) const { WinHttpCloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+// The whole-request time-out: every blocking step gets what is left of it.
+class Deadline {
+public:
+    explicit Deadline(long seconds)
+        : m_seconds(seconds),
+          m_end(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
+    int remainingMs() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_end - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(left.count(), 1));
+    }
+    bool passed() const { return std::chrono::steady_clock::now() >= m_end; }
+    long seconds() const { return m_seconds; }
+
+private:
+    long m_seconds;
+    std::chrono::steady_clock::time_point m_end;
+};
+
+// Why the system refused the server's certificate, as WinHTTP reports it to
+// the status callback before the call fails.
+void CALLBACK onSecureFailure(HINTERNET, DWORD_PTR context, DWORD status, void* info, DWORD) {
+    if (status == WINHTTP_CALLBACK_STATUS_SECURE_FAILURE && context && info)
+        *reinterpret_cast<DWORD*>(context) |= *static_cast<DWORD*>(info);
+}
+
+DWORD certificateError(DWORD flags) {
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_CN_INVALID)
+        return ERROR_WINHTTP_SECURE_CERT_CN_INVALID;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CA)
+        return ERROR_WINHTTP_SECURE_INVALID_CA;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID)
+        return ERROR_WINHTTP_SECURE_CERT_DATE_INVALID;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_REVOKED)
+        return ERROR_WINHTTP_SECURE_CERT_REVOKED;
+    if (flags & WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CERT)
+        return ERROR_WINHTTP_SECURE_INVALID_CERT;
+    return 0;
+}
+
+struct Exchange {
+    const Address& address;
+    const Deadline& deadline;
+    mutable DWORD secureFailure = 0;
+
+    [[noreturn]] void fail(DWORD error) const {
+        // A handshake refused for the certificate: say what was wrong with it.
+        if (const DWORD reason = certificateError(secureFailure))
+            error = reason;
+        if (error == ERROR_WINHTTP_TIMEOUT || deadline.passed()) {
+            throw HttpError("Operation timed out: no complete answer from " + address.host +
+                            " port " + std::to_string(address.port) + " within " +
+                            std::to_string(deadline.seconds()) + " s (WinHTTP error " +
+                            std::to_string(error) + ")");
+        }
+        throw HttpError(win::winHttpErrorText(error, address.host, address.port));
+    }
+    [[noreturn]] void failLast() const { fail(GetLastError()); }
+
+    void giveTheRestOfTheTime(HINTERNET request, long connectSeconds) const {
+        const int left = deadline.remainingMs();
+        const int connect = static_cast<int>(std::min<long long>(connectSeconds * 1000LL, left));
+        WinHttpSetTimeouts(request, left, connect, left, left);
+        DWORD receiveResponse = static_cast<DWORD>(left);
+        WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receiveResponse,
+                         sizeof receiveResponse);
+    }
+};
+
+Handle openSession(bool tls12Only) {
+    // The system's proxy settings (Windows 8.1 and later); the WinHTTP
+    // default configuration elsewhere.
+    HINTERNET session = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                    WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+    if (!session) {
+        session = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                              WINHTTP_NO_PROXY_BYPASS, 0);
+    }
+    if (!session)
+        throw HttpError(win::winHttpErrorText(GetLastError(), "WinHTTP", 0));
+    Handle handle(session);
+    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    if (!tls12Only) {
+        DWORD withTls13 = protocols | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+        // Systems without TLS 1.3 refuse the flag: TLS 1.2 alone then.
+        if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &withTls13,
+                             sizeof withTls13))
+            return handle;
+    }
+    if (!WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
+        throw HttpError("TLS 1.2 cannot be required on this system (WinHTTP error " +
+                        std::to_string(GetLastError()) + ")");
+    }
+    return handle;
+}
+
+// One session per protocol choice for the whole process, so the system's
+// proxy configuration is worked out once, not at every post. Requests keep
+// no connection and no cookie, so nothing else carries over. Never closed:
+// the process's end frees them.
+HINTERNET sessionFor(bool tls12Only) {
+    static HINTERNET const tls12OrLater = openSession(false).release();
+    static HINTERNET const tls12Alone = openSession(true).release();
+    return tls12Only ? tls12Alone : tls12OrLater;
+}
+
+std::wstring headerText(const HttpRequest& request) {
+    std::wstring text;
+    for (const auto& [name, value] : request.headers)
+        text += widen(name) + L": " + widen(value) + L"\r\n";
+    return text;
+}
+
+std::wstring queryText(HINTERNET request, DWORD what) {
+    DWORD size = 0;
+    WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                        &size, WINHTTP_NO_HEADER_INDEX);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0)
+        return {};
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    if (!WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX)) {
+        return {};
+    }
+    text.resize(size / sizeof(wchar_t));
+    return text;
+}
+
+struct Answer {
+    HttpResponse response;
+    std::string location;
+};
+
+// Connects, completes the TLS handshake and sends the headers; with a
+// cafile the server's chain is checked before any byte of the body leaves.
+// Returns the open request, ready for the body.
+Handle startRequest(const Exchange& exchange, HINTERNET connection, const wchar_t* method,
+                    const HttpRequest& request, std::size_t bodySize,
+                    const win::CaFileTrust* trust) {
+    Handle handle(WinHttpOpenRequest(connection, method, exchange.address.pathAndQuery.c_str(),
+                                     nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                     WINHTTP_FLAG_SECURE));
+    if (!handle)
+        exchange.failLast();
+    HINTERNET h = handle.get();
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&exchange.secureFailure);
+    WinHttpSetOption(h, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
+    WinHttpSetStatusCallback(h, onSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
+    // Redirects are followed here, where their number and scheme are checked.
+    DWORD features =
+        WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
+    WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
+    if (trust) {
+        // The file's CA is not in the system store: WinHTTP lets an unknown
+        // authority through (dates and the host name it still checks) and
+        // the chain is checked against the file below.
+        DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+        WinHttpSetOption(h, WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
+    }
+    exchange.giveTheRestOfTheTime(h, request.connectTimeoutSeconds);
+    const std::wstring headers = headerText(request);
+    if (!WinHttpSendRequest(h, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                            static_cast<DWORD>(headers.size()), WINHTTP_NO_REQUEST_DATA, 0,
+                            static_cast<DWORD>(bodySize), 0)) {
+        exchange.failLast();
+    }
+    if (trust) {
+        PCCERT_CONTEXT server = nullptr;
+        DWORD size = sizeof server;
+        if (!WinHttpQueryOption(h, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &server, &size) || !server)
+            exchange.failLast();
+        std::unique_ptr<const CERT_CONTEXT, decltype(&CertFreeCertificateContext)> held(
+            server, &CertFreeCertificateContext);
+        trust->verify(server, exchange.address.host);
+    }
+    return handle;
+}
+
+Answer finishRequest(const Exchange& exchange, HINTERNET h, std::string_view body) {
+    while (!body.empty()) {
+        exchange.giveTheRestOfTheTime(h, 0);
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(body.size(), 64 * 1024));
+        if (!WinHttpWriteData(h, body.data(), chunk, &written))
+            exchange.failLast();
+        body.remove_prefix(written);
+    }
+    exchange.giveTheRestOfTheTime(h, 0);
+    if (!WinHttpReceiveResponse(h, nullptr))
+        exchange.failLast();
+
+    Answer answer;
+    HttpResponse& response = answer.response;
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+    response.status = static_cast<long>(status);
+    const std::wstring reason = queryText(h, WINHTTP_QUERY_STATUS_TEXT);
+    response.statusLine = narrow(queryText(h, WINHTTP_QUERY_VERSION)) + " " +
+                          std::to_string(status) + (reason.empty() ? "" : " " + narrow(reason));
+    response.contentType = narrow(queryText(h, WINHTTP_QUERY_CONTENT_TYPE));
+    answer.location = narrow(queryText(h, WINHTTP_QUERY_LOCATION));
+
+    // One byte past the cap tells a reply of exactly the cap from a longer one.
+    std::string raw;
+    char buffer[16 * 1024];
+    for (;;) {
+        exchange.giveTheRestOfTheTime(h, 0);
+        const std::size_t room = kMaxReplyBytes + 1 - raw.size();
+        DWORD read = 0;
+        if (!WinHttpReadData(h, buffer, static_cast<DWORD>(std::min(room, sizeof buffer)), &read))
+            exchange.failLast();
+        if (read == 0)
+            break;
+        raw.append(buffer, read);
+        if (raw.size() > kMaxReplyBytes) {
+            raw.resize(kMaxReplyBytes);
+            response.truncated = true;
+            break;
+        }
+    }
+    response.body = toUtf8(raw, charsetOf(response.contentType));
+    return answer;
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
+
+void HttpsClient::checkAddress(const std::string& url) {
+    if (url.empty()) {
+        throw HttpError("no address configured");
+    }
+    if (!startsWithHttps(url)) {
+        throw HttpError("only https:// addresses are allowed: " + url);
+    }
+}
+
+void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
+    checkAddress(url);
+    const std::unique_ptr<win::CaFileTrust> trust =
+        m_caFile.empty() ? nullptr : std::make_unique<win::CaFileTrust>(m_caFile);
+    const Address address = parseAddress(url);
+    const Deadline deadline(timeoutSeconds);
+    const Exchange exchange{address, deadline};
+    const Handle connection(
+        WinHttpConnect(sessionFor(false), address.wideHost.c_str(), address.port, 0));
+    if (!connection)
+        exchange.failLast();
+    HttpRequest request;
+    request.connectTimeoutSeconds = timeoutSeconds;
+    // WinHTTP cannot stop after the handshake: the request's headers go out,
+    // announcing a body that never comes, so the server has no complete
+    // request to act on.
+    startRequest(exchange, connection.get(), L"POST", request, 1, trust.get());
+}
+
+HttpResponse HttpsClient::post(const HttpRequest& request) const {
+    checkAddress(request.url);
+    const std::unique_ptr<win::CaFileTrust> trust =
+        m_caFile.empty() ? nullptr : std::make_unique<win::CaFileTrust>(m_caFile);
+    const Deadline deadline(request.totalTimeoutSeconds);
+    std::string url = request.url;
+    const wchar_t* method = L"POST";
+    std::string_view body = request.body;
+    for (int redirects = 0;; ++redirects) {
+        const Address address = parseAddress(url);
+        const Exchange exchange{address, deadline};
+        const Handle connection(WinHttpConnect(sessionFor(request.tls12Only),
+                                               address.wideHost.c_str(), address.port, 0));
+        if (!connection)
+            exchange.failLast();
+        const Handle handle =
+            startRequest(exchange, connection.get(), method, request, body.size(), trust.get());
+        Answer answer = finishRequest(exchange, handle.get(), body);
+        if (!request.followRedirects || !isRedirect(answer.response.status) ||
+            answer.location.empty()) {
+            return std::move(answer.response);
+        }
+        if (redirects == kMaxRedirects)
+            throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
+        url = resolveLocation(address, answer.location);
+        if (!startsWithHttps(url))
+            throw HttpError("redirect to an address that is not https:// refused: " + url);
+        // As browsers and libcurl do: 307 and 308 repeat the POST, the
+        // others continue with a GET.
+        if (answer.response.status != 307 && answer.response.status != 308) {
+            method = L"GET";
+            body = {};
+        }
+    }
+}
+
+}  // namespace corvexa::net

@@ -1,0 +1,83 @@
+#include "tests/windows_under_wine/WineRun.h"
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace corvexa::wine {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::filesystem::path windowsPrograms() {
+    const char* folder = std::getenv("CORVEXA_WINDOWS_BIN");
+    return folder ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+Outcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
+            const std::filesystem::path& scratch) {
+    static int count = 0;
+    const auto out = scratch / ("out-" + std::to_string(++count));
+    const auto err = scratch / ("err-" + std::to_string(count));
+    std::string command = "LC_ALL=C.UTF-8 wine " + quoted(program.string());
+    for (const auto& arg : args)
+        command += " " + quoted(arg);
+    command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = readAll(out);
+    outcome.err = readAll(err);
+    return outcome;
+}
+
+std::string windowsPath(const std::filesystem::path& unixPath) {
+    std::string text = "Z:" + std::filesystem::absolute(unixPath).string();
+    for (char& c : text) {
+        if (c == '/')
+            c = '\\';
+    }
+    return text;
+}
+
+std::filesystem::path localAppData() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    const passwd* user = getpwuid(getuid());
+    return std::filesystem::path(prefix ? prefix : "") / "drive_c" / "users" /
+           (user ? user->pw_name : "root") / "AppData" / "Local";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        result.push_back(line);
+    }
+    return result;
+}
+
+}  // namespace corvexa::wine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Running the Windows programs under Wine from the Linux tests.
+namespace corvexa::wine {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;  // standard output, as bytes
+    std::string err;  // standard error
+};
+
+// The folder of the cross-built programs (CORVEXA_WINDOWS_BIN, set by
+// scripts/test-windows); empty when the tests run without it.
+std::filesystem::path windowsPrograms();
+
+// Runs `program` (a Unix path) under Wine with `args` (UTF-8), its streams
+// redirected to files of `scratch`, in a UTF-8 locale so accented arguments
+// reach the program intact.
+Outcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
+            const std::filesystem::path& scratch);
+
+// The Windows name of a Unix path as Wine shows it (Z: is the root).
+std::string windowsPath(const std::filesystem::path& unixPath);
+
+// The Unix path of the prefix's %LOCALAPPDATA% for the running user.
+std::filesystem::path localAppData();
+
+std::vector<std::string> lines(const std::string& text);
+
+}  // namespace corvexa::wine
