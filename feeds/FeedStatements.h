@@ -16,9 +16,10 @@ inline constexpr std::string_view kTotalVendasFICAL =
     "SELECT numero, data_emissao, total, nome FROM nfe_master  WHERE situacao = '2' and importou <> 'D' AND data_emissao BETWEEN :data1 AND :data2 AND total > 0";
 
 // Profit and margin per sale date. The divisor is NULLIF-guarded: a date whose item totals
-// sum to zero gives an empty margin instead of failing the whole statement.
+// sum to zero gives an empty margin instead of failing the whole statement. The payment rows
+// are tested with EXISTS, not joined: an item counts once however many ways its sale was paid.
 inline constexpr std::string_view kLucratividade =
-    "SELECT vm.data_emissao, SUM(vd.total - (vd.pr_custo * vd.qtd)) AS TotalLucro, (SUM(vd.total - (vd.pr_custo * vd.qtd)) / NULLIF(SUM(vd.total), 0)) * 100 AS MargemPercentual FROM VENDAS_DETALHE vd LEFT JOIN vendas_master vm ON vm.codigo = vd.fkvenda LEFT JOIN VENDAS_FPG vf ON vf.vendas_master = vd.fkvenda WHERE vm.data_emissao BETWEEN :data1 AND :data2 AND vf.tipo <> 'T' GROUP BY vm.data_emissao ORDER BY vm.data_emissao";
+    "SELECT vm.data_emissao, SUM(vd.total - (vd.pr_custo * vd.qtd)) AS TotalLucro, (SUM(vd.total - (vd.pr_custo * vd.qtd)) / NULLIF(SUM(vd.total), 0)) * 100 AS MargemPercentual FROM VENDAS_DETALHE vd LEFT JOIN vendas_master vm ON vm.codigo = vd.fkvenda WHERE vm.data_emissao BETWEEN :data1 AND :data2 AND EXISTS (SELECT 1 FROM VENDAS_FPG vf WHERE vf.vendas_master = vd.fkvenda AND vf.tipo <> 'T') GROUP BY vm.data_emissao ORDER BY vm.data_emissao";
 
 // Payments of finished sales.
 inline constexpr std::string_view kFormaDePagamento =

@@ -65,14 +65,17 @@ constexpr std::string_view kValorNFCesHoje =
     "select coalesce(sum(nm.total), 0) TotalDescontos from nfce_master nm where "
     "(nm.data_emissao between :dt1 and :dt2) and (nm.situacao='T') ";
 
-// Cancelled sales: total, lost profit and quantity of products.
+// Cancelled sales: total, lost profit and quantity of products. Each sale's
+// total counts once: its lines are summed per sale, not joined to it.
 constexpr std::string_view kVendasCanceladas =
     "select coalesce(sum(vm.total), 0) ValorVendas, "
-    "coalesce(sum(vd.qtd*(vd.preco-p.pr_custo2)) ,0) TotalLucro, coalesce(sum(vd.qtd) ,0) "
-    "qtdProdCancelados from vendas_master vm left join vendas_detalhe vd on "
-    "vd.fkvenda=vm.codigo and vd.situacao='C' inner join produto p on "
-    "vd.id_produto=p.codigo where (vm.situacao='C') and (vm.data_emissao between :dt1 and "
-    ":dt2) ";
+    "coalesce(sum((select sum(vd.qtd*(vd.preco-p.pr_custo2)) from vendas_detalhe vd inner join "
+    "produto p on vd.id_produto=p.codigo where vd.fkvenda=vm.codigo and vd.situacao='C')) ,0) "
+    "TotalLucro, coalesce(sum((select sum(vd.qtd) from vendas_detalhe vd inner join produto p on "
+    "vd.id_produto=p.codigo where vd.fkvenda=vm.codigo and vd.situacao='C')) ,0) "
+    "qtdProdCancelados from vendas_master vm where (vm.situacao='C') and (vm.data_emissao "
+    "between :dt1 and :dt2) and exists (select 1 from vendas_detalhe vd inner join produto p on "
+    "vd.id_produto=p.codigo where vd.fkvenda=vm.codigo and vd.situacao='C') ";
 
 // Number of cancelled sales with a total.
 constexpr std::string_view kQtdVendasCanceladas =
@@ -80,27 +83,35 @@ constexpr std::string_view kQtdVendasCanceladas =
     "data_emissao BETWEEN :data1 AND :data2 AND total > 0";
 
 // Cancelled invoices: total, lost profit, quantity of products and count.
+// Each invoice's total counts once: its lines are summed per invoice.
 constexpr std::string_view kNFesCanceladas =
     "select coalesce(sum(nm.total), 0) ValorVendas, "
-    "coalesce(sum(nd.qtd*(nd.preco-p.pr_custo2)) ,0) TotalLucro, coalesce(sum(nd.qtd) ,0) "
-    "qtdProdCancelados, count(distinct nm.codigo) qtdVendas from nfe_master nm left join "
-    "nfe_detalhe nd on nd.fknfe=nm.codigo inner join produto p on nd.id_produto=p.codigo "
-    "where (nm.situacao='3') and (nm.data_emissao between :dt1 and :dt2) ";
+    "coalesce(sum((select sum(nd.qtd*(nd.preco-p.pr_custo2)) from nfe_detalhe nd inner join "
+    "produto p on nd.id_produto=p.codigo where nd.fknfe=nm.codigo)) ,0) TotalLucro, "
+    "coalesce(sum((select sum(nd.qtd) from nfe_detalhe nd inner join produto p on "
+    "nd.id_produto=p.codigo where nd.fknfe=nm.codigo)) ,0) qtdProdCancelados, count(distinct "
+    "nm.codigo) qtdVendas from nfe_master nm where (nm.situacao='3') and (nm.data_emissao "
+    "between :dt1 and :dt2) and exists (select 1 from nfe_detalhe nd inner join produto p on "
+    "nd.id_produto=p.codigo where nd.fknfe=nm.codigo) ";
 
-// Sales per user; a sale counts once however many lines it has.
+// Sales per user; a sale (its count and its total) counts once however many
+// lines it has.
 constexpr std::string_view kVendasPorUsuario =
     "select u.login usuario, coalesce(sum(vm.total) ,0) TotalVendas, count(distinct "
-    "vm.codigo) qtdVendas, sum(vd.qtd) qtdProdVendidos from vendas_master vm inner join "
-    "usuarios u on vm.fk_usuario=u.codigo inner join vendas_detalhe vd on "
-    "vd.fkvenda=vm.codigo and vd.situacao='F' where (vm.situacao='F') and (vm.data_emissao "
-    "between :dt1 and :dt2) group by 1 ";
+    "vm.codigo) qtdVendas, sum((select sum(vd.qtd) from vendas_detalhe vd where "
+    "vd.fkvenda=vm.codigo and vd.situacao='F')) qtdProdVendidos from vendas_master vm inner "
+    "join usuarios u on vm.fk_usuario=u.codigo where (vm.situacao='F') and (vm.data_emissao "
+    "between :dt1 and :dt2) and exists (select 1 from vendas_detalhe vd where "
+    "vd.fkvenda=vm.codigo and vd.situacao='F') group by 1 ";
 
-// Invoices per user; an invoice counts once however many lines it has.
+// Invoices per user; an invoice (its count and its total) counts once however
+// many lines it has.
 constexpr std::string_view kNFesPorUsuario =
     "select u.login usuario, coalesce(sum(nm.total) ,0) TotalVendas, count(distinct "
-    "nm.codigo) qtdVendas, sum(nd.qtd) qtdProdVendidos from nfe_master nm inner join "
-    "usuarios u on nm.fk_usuario=u.codigo inner join nfe_detalhe nd on nd.fknfe=nm.codigo "
-    "where (nm.situacao='2') and (nm.data_emissao between :dt1 and :dt2) group by 1 ";
+    "nm.codigo) qtdVendas, sum((select sum(nd.qtd) from nfe_detalhe nd where "
+    "nd.fknfe=nm.codigo)) qtdProdVendidos from nfe_master nm inner join usuarios u on "
+    "nm.fk_usuario=u.codigo where (nm.situacao='2') and (nm.data_emissao between :dt1 and "
+    ":dt2) and exists (select 1 from nfe_detalhe nd where nd.fknfe=nm.codigo) group by 1 ";
 
 // Completed sales of the window (today).
 constexpr std::string_view kVendasDiarias =

@@ -181,7 +181,9 @@ out.append("\t\t\t" + "  " + "},")
 
 out.append(lead(3) + '"vendasUsuarios": [{ ')
 quoted(5, "usuario", "bruno", False)
-quoted(5, "totalVendas", "619.00", False)
+# maria's sales 101 (154.50) and 102 (10.00) plus bruno's invoice 4 (290.00),
+# each total counted once however many lines it has
+quoted(5, "totalVendas", "454.50", False)
 quoted(5, "comissoes", "0", False)
 # maria's two sales (101, 102) plus bruno's one invoice (4), each counted once
 bare(5, "quantidadeVendas", "3", False)

@@ -87,6 +87,33 @@ TEST_F(FeedBodiesTest, ProfitPerDateWithTheMarginAsCommaTextAndAZeroTotalDateLef
     EXPECT_EQ(log.lines, (std::vector<std::string>{"LUCROOK"}));
 }
 
+TEST_F(FeedBodiesTest, ProfitCountsEachItemOnceHoweverManyWaysItsSaleWasPaid) {
+    run("insert into vendas_master values (10, '2026-06-01', null, 0, 'F', 'N', 0, 0, 0)");
+    run("insert into vendas_master values (11, '2026-06-01', null, 0, 'F', 'N', 0, 0, 0)");
+    run("insert into vendas_master values (12, '2026-06-02', null, 0, 'F', 'N', 0, 0, 0)");
+    // fkvenda, id_produto, qtd, preco, vdesconto, total, pr_custo, situacao
+    run("insert into vendas_detalhe values (10, 1, 1, 100, 0, 100.00, 60.00, 'F')");
+    run("insert into vendas_detalhe values (10, 1, 2, 25, 0, 50.00, 15.00, 'F')");
+    run("insert into vendas_detalhe values (11, 1, 1, 50, 0, 50.00, 40.00, 'F')");
+    run("insert into vendas_detalhe values (12, 1, 1, 10, 0, 10.00, 4.00, 'F')");
+    // Sale 10 is paid three ways, one of type T; sale 12 by T and by cash.
+    run("insert into vendas_fpg values (1, 10, 1, 'D', 100, 100, 'F')");
+    run("insert into vendas_fpg values (2, 10, 2, 'C', 40, 40, 'F')");
+    run("insert into vendas_fpg values (3, 10, 3, 'T', 10, 10, 'F')");
+    run("insert into vendas_fpg values (4, 11, 1, 'D', 50, 50, 'F')");
+    run("insert into vendas_fpg values (5, 12, 3, 'T', 5, 5, 'F')");
+    run("insert into vendas_fpg values (6, 12, 1, 'D', 5, 5, 'F')");
+
+    send(Feed::lucratividade);
+
+    // June 1st: (100 - 60) + (50 - 2*15) + (50 - 40) = 70 over 200 sold.
+    // June 2nd: 10 - 4 = 6 over 10 sold.
+    expectSameJson(onlyRequest().body, R"({"lucro":[
+        {"fk_venda":"35","descricao":"062026","data_emissao":"2026-06-01 00:00:00","valor":70},
+        {"fk_venda":"60","descricao":"062026","data_emissao":"2026-06-02 00:00:00","valor":6}]})");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"LUCROOK"}));
+}
+
 TEST_F(FeedBodiesTest, PaymentsOfFinishedSalesAndOfSalesWithAnNfce) {
     run("insert into forma_pagamento values (1, 'Dinheiro')");
     run("insert into forma_pagamento values (2, 'Cartão')");

@@ -186,7 +186,7 @@ TEST_F(SalesReportsTest, EachSwitchSettingFillsItsFields) {
     };
     // Sales source: completed 49 + 44 + 10; profit 15 + 25.5 + 8 + 19 + 7 + 8;
     // three sales, each counted once; 7.5 products round to 8; today 49.
-    // Per user, each sale's total comes once per line: 49*2 + 44*3 + 10.
+    // Per user, each sale's total counts once: 49 + 44 + 10.
     // NF-e source: completed 200 + 30; profit 95 + 77.5 + 20; two invoices;
     // 14.5 products round to 15; consumer invoices 12.34 + 0.66.
     const Caso casos[] = {
@@ -195,21 +195,21 @@ TEST_F(SalesReportsTest, EachSwitchSettingFillsItsFields) {
          false,
          {"103.00", "3", "49.00", "82.50", "0", "8"},
          {"24.00", "14.00", "2", "1"},
-         {"ana", "240.00", "0", "3", "8"},
+         {"ana", "103.00", "0", "3", "8"},
          {"49.00", "40.50"}},
         {"NF-e only",
          false,
          true,
          {"230.00", "2", A, "192.50", "13.00", "15"},
          {"60.00", "51.00", "3", "1"},
-         {"bruno", "430.00", "0", "2", "15"},
+         {"bruno", "230.00", "0", "2", "15"},
          {"200.00", "172.50"}},
         {"both",
          true,
          true,
          {"333.00", "5", "49.00", "275.00", "13.00", "23"},
          {"84.00", "65.00", "5", "2"},
-         {"bruno", "670.00", "0", "5", "23"},
+         {"bruno", "333.00", "0", "5", "23"},
          {"249.00", "213.00"}},
         {"neither", false, false, {A, A, A, A, A, A}, {A, A, A, A}, {A, A, A, A, A}, {A, A}},
     };
@@ -223,6 +223,87 @@ TEST_F(SalesReportsTest, EachSwitchSettingFillsItsFields) {
         EXPECT_EQ(campos(consultas->VCanceladas), caso.canceladas);
         EXPECT_EQ(campos(consultas->VUsuarios), caso.usuarios);
         EXPECT_EQ(campos(consultas->vRelDiario), caso.diario);
+    }
+}
+
+// A sale's total counts once however many lines it has, in the per-user and
+// the cancelled figures; a sale with no line the statement takes counts nowhere.
+TEST_F(SalesReportsTest, EachSaleTotalCountsOnceHoweverManyLinesItHas) {
+    run({"insert into produto (codigo, descricao, pr_custo2) values (1, 'ARROZ', 2.00)",
+         "insert into produto (codigo, descricao, pr_custo2) values (2, 'FEIJAO', 3.00)",
+         "insert into usuarios (codigo, login) values (1, 'ana')"});
+    // Completed 10 (three lines) and 11 (one line); 12 has cancelled lines
+    // only. Cancelled 20 (two lines); 21's line has no product; 22 has a
+    // completed line only.
+    run(
+        {"insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (10, '2026-06-02', 30.00, 'F', 1)",
+         "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (11, '2026-06-03', 5.00, 'F', 1)",
+         "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (12, '2026-06-04', 99.00, 'F', 1)",
+         "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (20, '2026-06-05', 40.00, 'C', 1)",
+         "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (21, '2026-06-06', 7.00, 'C', 1)",
+         "insert into vendas_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (22, '2026-06-07', 8.00, 'C', 1)"});
+    // fkvenda, id_produto, qtd, preco, vdesconto, total, pr_custo, situacao
+    run({"insert into vendas_detalhe values (10, 1, 1, 5.00, 0, 5.00, 0, 'F')",
+         "insert into vendas_detalhe values (10, 2, 2, 5.00, 0, 10.00, 0, 'F')",
+         "insert into vendas_detalhe values (10, 1, 3, 5.00, 0, 15.00, 0, 'F')",
+         "insert into vendas_detalhe values (11, 2, 1, 5.00, 0, 5.00, 0, 'F')",
+         "insert into vendas_detalhe values (12, 1, 9, 11.00, 0, 99.00, 0, 'C')",
+         "insert into vendas_detalhe values (20, 1, 1, 15.00, 0, 15.00, 0, 'C')",
+         "insert into vendas_detalhe values (20, 2, 2, 12.50, 0, 25.00, 0, 'C')",
+         "insert into vendas_detalhe values (21, 9, 1, 7.00, 0, 7.00, 0, 'C')",
+         "insert into vendas_detalhe values (22, 1, 1, 8.00, 0, 8.00, 0, 'F')"});
+    // The same shapes as invoices: 10 (three lines) and 11 (one line)
+    // completed, 12 without lines; 20 (two lines) cancelled, 21's line has no
+    // product.
+    run(
+        {"insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (10, '2026-06-02', 300.00, '2', 1)",
+         "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (11, '2026-06-03', 50.00, '2', 1)",
+         "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (12, '2026-06-04', 900.00, '2', 1)",
+         "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (20, '2026-06-05', 90.00, '3', 1)",
+         "insert into nfe_master (codigo, data_emissao, total, situacao, fk_usuario) "
+         "values (21, '2026-06-06', 9.00, '3', 1)"});
+    // fknfe, id_produto, qtd, preco, desconto, total
+    run({"insert into nfe_detalhe values (10, 1, 10, 10.00, 0, 100.00)",
+         "insert into nfe_detalhe values (10, 2, 10, 10.00, 0, 100.00)",
+         "insert into nfe_detalhe values (10, 1, 10, 10.00, 0, 100.00)",
+         "insert into nfe_detalhe values (11, 2, 5, 10.00, 0, 50.00)",
+         "insert into nfe_detalhe values (20, 1, 3, 10.00, 0, 30.00)",
+         "insert into nfe_detalhe values (20, 2, 4, 15.00, 0, 60.00)",
+         "insert into nfe_detalhe values (21, 9, 1, 9.00, 0, 9.00)"});
+
+    struct Caso {
+        const char* nome;
+        bool vendas;
+        bool nfe;
+        Textos usuarios;    // usuario, total, comissoes, qtd vendas, qtd produtos
+        Textos canceladas;  // valor, lucro perdido, qtd produtos, qtd vendas
+    };
+    // Sales: 30 + 5 over 1 + 2 + 3 + 1 products; cancelled 40 with profit
+    // 1*(15-2) + 2*(12.5-3) over 3 products, counted by its own statement
+    // (20, 21 and 22 have a total). Invoices: 300 + 50 over 35 products;
+    // cancelled 90 with profit 3*(10-2) + 4*(15-3) over 7 products.
+    const Caso casos[] = {
+        {"sales only", true, false, {"ana", "35.00", "0", "2", "7"}, {"40.00", "32.00", "3", "3"}},
+        {"NF-e only", false, true, {"ana", "350.00", "0", "2", "35"}, {"90.00", "72.00", "7", "1"}},
+        {"both", true, true, {"ana", "385.00", "0", "4", "42"}, {"130.00", "104.00", "10", "4"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        consultas->setOptions(MetricOptions{caso.vendas, caso.nfe, false});
+        consultas->VendaUsuarios(*qry);
+        consultas->RelatorioVendasCanceladas(*qry);
+        EXPECT_EQ(campos(consultas->VUsuarios), caso.usuarios);
+        EXPECT_EQ(campos(consultas->VCanceladas), caso.canceladas);
     }
 }
 
