@@ -98,6 +98,7 @@ void Connection::bindLegacyTypes() {
 void Connection::close() noexcept {
     if (!m_client)
         return;
+    dropCursors();
     retireStatements(true);
     Status status(m_client->master());
     if (m_transaction) {
@@ -126,13 +127,30 @@ void Connection::noteFailure(bool connectionLost) noexcept {
     if (!connectionLost || !m_attachment)
         return;
     // The attachment is gone on the server side: release the handles without
-    // talking to it, and reconnect on the next statement.
+    // talking to it, children before their attachment (a call on a cursor of
+    // a released attachment can hang the client library), and reconnect on
+    // the next statement.
+    dropCursors();
     retireStatements(false);
     if (m_transaction)
         m_transaction->release();
     m_transaction = nullptr;
     m_attachment->release();
     m_attachment = nullptr;
+}
+
+void Connection::cursorOpened(CursorHolder& holder) {
+    m_cursors.push_back(&holder);
+}
+
+void Connection::cursorClosed(CursorHolder& holder) noexcept {
+    std::erase(m_cursors, &holder);
+}
+
+void Connection::dropCursors() noexcept {
+    // Each holder takes itself off the list.
+    while (!m_cursors.empty())
+        m_cursors.back()->dropCursor();
 }
 
 void Connection::freeHandles(PreparedStatement& p, bool tellServer) noexcept {

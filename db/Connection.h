@@ -38,6 +38,16 @@ struct PreparedStatement {
     std::uint64_t lastUse = 0;
 };
 
+// What holds an open cursor of the connection: told to let go of it, without
+// calling the server, when the connection is lost.
+class CursorHolder {
+public:
+    virtual void dropCursor() noexcept = 0;
+
+protected:
+    ~CursorHolder() = default;
+};
+
 // The one connection to the ERP database. Everything it runs is inside a
 // read-only, read-committed transaction: the program cannot change the data.
 class Connection {
@@ -65,6 +75,9 @@ public:
     // For the query object.
     PreparedStatement& acquire(const std::string& sql);
     void release(PreparedStatement& prepared) noexcept;
+    // Open cursors are known so that a lost connection can drop them first.
+    void cursorOpened(CursorHolder& holder);
+    void cursorClosed(CursorHolder& holder) noexcept;
     Firebird::ITransaction* transaction();
     Firebird::IUtil* util() const;
     Firebird::IMaster* master() const { return m_client->master(); }
@@ -85,6 +98,7 @@ private:
     void bindLegacyTypes();
     void freeHandles(PreparedStatement& prepared, bool tellServer) noexcept;
     void retireStatements(bool tellServer) noexcept;
+    void dropCursors() noexcept;
     void evictIfFull();
 
     std::shared_ptr<ClientLibrary> m_client;
@@ -97,6 +111,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> m_statements;
     std::vector<std::unique_ptr<PreparedStatement>> m_oneOff;
     std::uint64_t m_useCounter = 0;
+    std::vector<CursorHolder*> m_cursors;
     StatementObserver m_observer;
 };
 

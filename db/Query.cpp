@@ -249,6 +249,7 @@ Query::~Query() {
 
 void Query::close() noexcept {
     if (m_cursor) {
+        m_connection.cursorClosed(*this);
         Status status(m_connection.master());
         try {
             m_cursor->close(&status);
@@ -261,6 +262,14 @@ void Query::close() noexcept {
         m_connection.release(*m_prepared);
         m_prepared = nullptr;
     }
+    m_hasRow = false;
+    m_eof = true;
+}
+
+void Query::dropCursor() noexcept {
+    m_connection.cursorClosed(*this);
+    m_cursor->release();
+    m_cursor = nullptr;
     m_hasRow = false;
     m_eof = true;
 }
@@ -403,6 +412,7 @@ void Query::open() {
         m_cursor = m_prepared->statement->openCursor(
             &status, m_connection.transaction(), m_prepared->input,
             input.empty() ? nullptr : input.data(), m_prepared->output, 0);
+        m_connection.cursorOpened(*this);
     } catch (const Firebird::FbException& e) {
         close();
         m_connection.noteFailure(isConnectionLost(e));
