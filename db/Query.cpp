@@ -415,8 +415,7 @@ void Query::open() {
         m_connection.cursorOpened(*this);
     } catch (const Firebird::FbException& e) {
         close();
-        m_connection.noteFailure(isConnectionLost(e));
-        throw toDbError(e, m_connection.util());
+        throw m_connection.failure(e);
     } catch (...) {
         close();
         throw;
@@ -431,11 +430,8 @@ bool Query::fetchInto(std::vector<unsigned char>& buffer) {
     try {
         return m_cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK;
     } catch (const Firebird::FbException& e) {
-        const bool lost = isConnectionLost(e);
-        DbError error = toDbError(e, m_connection.util());
         close();
-        m_connection.noteFailure(lost);
-        throw error;
+        throw m_connection.failure(e);
     }
 }
 
