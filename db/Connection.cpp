@@ -343,6 +343,14 @@ PreparedStatement& Connection::acquire(const std::string& sql) {
 
 void Connection::release(PreparedStatement& prepared) noexcept {
     prepared.inUse = false;
+    if (prepared.spoiled) {
+        const auto cached = m_statements.find(prepared.text);
+        if (cached != m_statements.end() && cached->second.get() == &prepared) {
+            freeHandles(prepared, true);
+            m_statements.erase(cached);
+            return;
+        }
+    }
     auto it = std::find_if(m_oneOff.begin(), m_oneOff.end(),
                            [&](const auto& p) { return p.get() == &prepared; });
     if (it == m_oneOff.end())

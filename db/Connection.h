@@ -39,6 +39,9 @@ struct PreparedStatement {
     Firebird::IMessageMetadata* input = nullptr;
     Firebird::IMessageMetadata* output = nullptr;
     bool inUse = false;
+    // Its cursor could not be closed: the server may still count it open, so
+    // the statement is freed when given back instead of run again.
+    bool spoiled = false;
     std::uint64_t lastUse = 0;
 };
 

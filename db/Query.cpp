@@ -255,6 +255,8 @@ void Query::close() noexcept {
             m_cursor->close(&status);
         } catch (const Firebird::FbException&) {
             m_cursor->release();
+            if (m_prepared)
+                m_prepared->spoiled = true;
         }
         m_cursor = nullptr;
     }

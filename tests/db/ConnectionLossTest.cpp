@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -32,18 +31,24 @@ std::string errorOf(const std::function<void()>& action) {
 TEST(ConnectionLoss, OpenCursorsAreDroppedAndTheNextStatementReconnects) {
     struct Case {
         const char* what;
-        std::function<void(PrivateServer&)> loseServer;
+        std::function<void(PrivateServer&, TestDatabase&)> lose;
+        bool restart;
     };
     const Case cases[] = {
-        {"killed", [](PrivateServer& s) { s.kill(); }},
-        {"stopped", [](PrivateServer& s) { s.stop(); }},
+        {"server killed", [](PrivateServer& s, TestDatabase&) { s.kill(); }, true},
+        {"server stopped", [](PrivateServer& s, TestDatabase&) { s.stop(); }, true},
+        {"attachment ended by the administrator",
+         [](PrivateServer&, TestDatabase& db) {
+             db.execute(
+                 "delete from mon$attachments where mon$attachment_id <> current_connection");
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PrivateServer server;
-        std::optional<TestDatabase> database;
-        database.emplace(server.server(), "conn_loss", "WIN1252", false);
-        Connection connection(testing::testClient(), database->settings());
+        TestDatabase database(server.server(), "conn_loss", "WIN1252", false);
+        Connection connection(testing::testClient(), database.settings());
         {
             Query outer(connection);
             Query inner(connection);
@@ -54,8 +59,7 @@ TEST(ConnectionLoss, OpenCursorsAreDroppedAndTheNextStatementReconnects) {
             inner.open();
             ASSERT_TRUE(outer.active() && inner.active());
 
-            c.loseServer(server);
-            database.reset();
+            c.lose(server, database);
 
             const std::string error = errorOf([&] {
                 another.setSql("select count(*) from rdb$database");
@@ -73,7 +77,8 @@ TEST(ConnectionLoss, OpenCursorsAreDroppedAndTheNextStatementReconnects) {
             const std::string reopen = errorOf([&] { outer.open(); });
             EXPECT_EQ(reopen.find("open cursor"), std::string::npos) << reopen;
         }
-        server.start();
+        if (c.restart)
+            server.start();
         Query query(connection);
         query.setSql("select count(*) from rdb$database");
         query.open();
