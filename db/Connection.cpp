@@ -41,7 +41,18 @@ std::string Connection::databaseAddress() const {
     return address + ":" + m_settings.path;
 }
 
+void Connection::setTimeLimits(unsigned connectSeconds, unsigned statementSeconds) {
+    m_connectSeconds = connectSeconds;
+    m_statementSeconds = statementSeconds;
+}
+
+void Connection::throwIfExpired() const {
+    if (m_expired)
+        throw DbError("O banco de dados não respondeu no tempo limite: operação cancelada");
+}
+
 void Connection::open() {
+    throwIfExpired();
     if (isOpen())
         return;
     if (!m_client)
@@ -60,13 +71,20 @@ void Connection::open() {
             dpb->insertString(&status, isc_dpb_password, m_settings.password.c_str());
         }
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        if (m_connectSeconds > 0) {
+            // A host that accepts the connection but never answers would
+            // otherwise hold the attach for minutes.
+            dpb->insertInt(&status, isc_dpb_connect_timeout, static_cast<int>(m_connectSeconds));
+        }
         if (m_settings.host.empty()) {
             // No server named: the file is opened by the embedded engine.
             dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
         }
         const std::string address = databaseAddress();
-        m_attachment = m_provider->attachDatabase(
+        Firebird::IAttachment* attachment = m_provider->attachDatabase(
             &status, address.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        const std::lock_guard lock(m_attachmentLock);
+        m_attachment = attachment;
         dpb->dispose();
         dpb = nullptr;
     } catch (const Firebird::FbException& e) {
@@ -75,6 +93,23 @@ void Connection::open() {
         throw toDbError(e, util());
     }
     bindLegacyTypes();
+    limitStatementTime();
+}
+
+void Connection::limitStatementTime() {
+    // Firebird 4 and later end a statement that runs too long themselves;
+    // older servers do not know the statement, and the run's deadline
+    // cancels it from outside instead.
+    if (m_statementSeconds == 0)
+        return;
+    const std::string sql =
+        "SET STATEMENT TIMEOUT " + std::to_string(m_statementSeconds) + " SECOND";
+    Status status(m_client->master());
+    try {
+        m_attachment->execute(&status, nullptr, 0, sql.c_str(), kDialect, nullptr, nullptr, nullptr,
+                              nullptr);
+    } catch (const Firebird::FbException&) {
+    }
 }
 
 void Connection::bindLegacyTypes() {
@@ -98,6 +133,7 @@ void Connection::bindLegacyTypes() {
 void Connection::close() noexcept {
     if (!m_client)
         return;
+    dropCursors();
     retireStatements(true);
     Status status(m_client->master());
     if (m_transaction) {
@@ -109,6 +145,7 @@ void Connection::close() noexcept {
         m_transaction = nullptr;
     }
     if (m_attachment) {
+        const std::lock_guard lock(m_attachmentLock);
         try {
             m_attachment->detach(&status);
         } catch (const Firebird::FbException&) {
@@ -126,13 +163,67 @@ void Connection::noteFailure(bool connectionLost) noexcept {
     if (!connectionLost || !m_attachment)
         return;
     // The attachment is gone on the server side: release the handles without
-    // talking to it, and reconnect on the next statement.
+    // talking to it, children before their attachment (a call on a cursor of
+    // a released attachment can hang the client library), and reconnect on
+    // the next statement.
+    dropCursors();
     retireStatements(false);
+    dropAttachment();
+}
+
+void Connection::dropAttachment() noexcept {
     if (m_transaction)
         m_transaction->release();
     m_transaction = nullptr;
-    m_attachment->release();
+    const std::lock_guard lock(m_attachmentLock);
+    if (m_attachment)
+        m_attachment->release();
     m_attachment = nullptr;
+}
+
+DbError Connection::failure(const Firebird::FbException& error) {
+    noteFailure(isConnectionLost(error));
+    if (m_expired)
+        return DbError("O banco de dados não respondeu no tempo limite: operação cancelada");
+    return toDbError(error, util());
+}
+
+void Connection::expire(bool abort) noexcept {
+    m_expired = true;
+    const std::lock_guard lock(m_attachmentLock);
+    if (!m_attachment)
+        return;
+    Status status(m_client->master());
+    try {
+        m_attachment->cancelOperation(&status, abort ? fb_cancel_abort : fb_cancel_raise);
+    } catch (const Firebird::FbException&) {
+        // Nothing running, or the link is already gone.
+    }
+}
+
+void Connection::endRun() noexcept {
+    if (!m_expired)
+        return;
+    // The server may still be busy or frozen: let go of everything without
+    // a call to it.
+    dropCursors();
+    retireStatements(false);
+    dropAttachment();
+    m_expired = false;
+}
+
+void Connection::cursorOpened(CursorHolder& holder) {
+    m_cursors.push_back(&holder);
+}
+
+void Connection::cursorClosed(CursorHolder& holder) noexcept {
+    std::erase(m_cursors, &holder);
+}
+
+void Connection::dropCursors() noexcept {
+    // Each holder takes itself off the list.
+    while (!m_cursors.empty())
+        m_cursors.back()->dropCursor();
 }
 
 void Connection::freeHandles(PreparedStatement& p, bool tellServer) noexcept {
@@ -171,6 +262,7 @@ void Connection::retireStatements(bool tellServer) noexcept {
 }
 
 Firebird::ITransaction* Connection::transaction() {
+    throwIfExpired();
     open();
     if (m_transaction)
         return m_transaction;
@@ -188,8 +280,7 @@ Firebird::ITransaction* Connection::transaction() {
     } catch (const Firebird::FbException& e) {
         if (tpb)
             tpb->dispose();
-        noteFailure(isConnectionLost(e));
-        throw toDbError(e, util());
+        throw failure(e);
     }
     return m_transaction;
 }
@@ -235,8 +326,7 @@ PreparedStatement& Connection::acquire(const std::string& sql) {
             prepared->input->release();
         if (prepared->statement)
             prepared->statement->release();
-        noteFailure(isConnectionLost(e));
-        throw toDbError(e, util());
+        throw failure(e);
     }
     prepared->inUse = true;
     prepared->lastUse = ++m_useCounter;
@@ -253,6 +343,14 @@ PreparedStatement& Connection::acquire(const std::string& sql) {
 
 void Connection::release(PreparedStatement& prepared) noexcept {
     prepared.inUse = false;
+    if (prepared.spoiled) {
+        const auto cached = m_statements.find(prepared.text);
+        if (cached != m_statements.end() && cached->second.get() == &prepared) {
+            freeHandles(prepared, true);
+            m_statements.erase(cached);
+            return;
+        }
+    }
     auto it = std::find_if(m_oneOff.begin(), m_oneOff.end(),
                            [&](const auto& p) { return p.get() == &prepared; });
     if (it == m_oneOff.end())
@@ -291,8 +389,7 @@ std::string Connection::engineVersion() {
         meta->release();
         return version;
     } catch (const Firebird::FbException& e) {
-        noteFailure(isConnectionLost(e));
-        throw toDbError(e, util());
+        throw failure(e);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,9 +13,11 @@
 #include "db/ClientLibrary.h"
 #include "db/ConnectionSettings.h"
 #include "db/DateTime.h"
+#include "db/DbError.h"
 #include "db/TextDecoding.h"
 
 namespace Firebird {
+class FbException;
 class IAttachment;
 class IMaster;
 class IMessageMetadata;
@@ -35,7 +39,20 @@ struct PreparedStatement {
     Firebird::IMessageMetadata* input = nullptr;
     Firebird::IMessageMetadata* output = nullptr;
     bool inUse = false;
+    // Its cursor could not be closed: the server may still count it open, so
+    // the statement is freed when given back instead of run again.
+    bool spoiled = false;
     std::uint64_t lastUse = 0;
+};
+
+// What holds an open cursor of the connection: told to let go of it, without
+// calling the server, when the connection is lost.
+class CursorHolder {
+public:
+    virtual void dropCursor() noexcept = 0;
+
+protected:
+    ~CursorHolder() = default;
 };
 
 // The one connection to the ERP database. Everything it runs is inside a
@@ -65,6 +82,9 @@ public:
     // For the query object.
     PreparedStatement& acquire(const std::string& sql);
     void release(PreparedStatement& prepared) noexcept;
+    // Open cursors are known so that a lost connection can drop them first.
+    void cursorOpened(CursorHolder& holder);
+    void cursorClosed(CursorHolder& holder) noexcept;
     Firebird::ITransaction* transaction();
     Firebird::IUtil* util() const;
     Firebird::IMaster* master() const { return m_client->master(); }
@@ -80,11 +100,33 @@ public:
 
     // A lost connection is dropped so that the next statement reconnects.
     void noteFailure(bool connectionLost) noexcept;
+    // A failed call: notes a lost connection and gives the error to throw
+    // (saying so when it failed because the run's time was up).
+    DbError failure(const Firebird::FbException& error);
+
+    // How long an attach may take, and how long one statement may run on a
+    // server that has a statement time-out of its own (Firebird 4 and later);
+    // both apply from the next attach. 0 = no limit.
+    void setTimeLimits(unsigned connectSeconds, unsigned statementSeconds);
+
+    // Called from another thread when a run's time is up: from then on every
+    // new statement fails at once, and the running one is cancelled
+    // (`abort` also cuts the link to the server, for one that does not
+    // answer even the cancel).
+    void expire(bool abort) noexcept;
+    bool expired() const { return m_expired; }
+    // The run is over: an expired connection is dropped without asking the
+    // server, and the next statement starts on a fresh one.
+    void endRun() noexcept;
 
 private:
     void bindLegacyTypes();
+    void limitStatementTime();
+    void dropAttachment() noexcept;
+    void throwIfExpired() const;
     void freeHandles(PreparedStatement& prepared, bool tellServer) noexcept;
     void retireStatements(bool tellServer) noexcept;
+    void dropCursors() noexcept;
     void evictIfFull();
 
     std::shared_ptr<ClientLibrary> m_client;
@@ -97,6 +139,12 @@ private:
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> m_statements;
     std::vector<std::unique_ptr<PreparedStatement>> m_oneOff;
     std::uint64_t m_useCounter = 0;
+    std::vector<CursorHolder*> m_cursors;
+    unsigned m_connectSeconds = 15;
+    unsigned m_statementSeconds = 0;
+    std::atomic<bool> m_expired{false};
+    // Guards the attachment pointer against a cancel from another thread.
+    std::mutex m_attachmentLock;
     StatementObserver m_observer;
 };
 

@@ -249,11 +249,14 @@ Query::~Query() {
 
 void Query::close() noexcept {
     if (m_cursor) {
+        m_connection.cursorClosed(*this);
         Status status(m_connection.master());
         try {
             m_cursor->close(&status);
         } catch (const Firebird::FbException&) {
             m_cursor->release();
+            if (m_prepared)
+                m_prepared->spoiled = true;
         }
         m_cursor = nullptr;
     }
@@ -261,6 +264,14 @@ void Query::close() noexcept {
         m_connection.release(*m_prepared);
         m_prepared = nullptr;
     }
+    m_hasRow = false;
+    m_eof = true;
+}
+
+void Query::dropCursor() noexcept {
+    m_connection.cursorClosed(*this);
+    m_cursor->release();
+    m_cursor = nullptr;
     m_hasRow = false;
     m_eof = true;
 }
@@ -403,10 +414,10 @@ void Query::open() {
         m_cursor = m_prepared->statement->openCursor(
             &status, m_connection.transaction(), m_prepared->input,
             input.empty() ? nullptr : input.data(), m_prepared->output, 0);
+        m_connection.cursorOpened(*this);
     } catch (const Firebird::FbException& e) {
         close();
-        m_connection.noteFailure(isConnectionLost(e));
-        throw toDbError(e, m_connection.util());
+        throw m_connection.failure(e);
     } catch (...) {
         close();
         throw;
@@ -421,11 +432,8 @@ bool Query::fetchInto(std::vector<unsigned char>& buffer) {
     try {
         return m_cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK;
     } catch (const Firebird::FbException& e) {
-        const bool lost = isConnectionLost(e);
-        DbError error = toDbError(e, m_connection.util());
         close();
-        m_connection.noteFailure(lost);
-        throw error;
+        throw m_connection.failure(e);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/Connection.h"
 #include "db/DateTime.h"
 #include "db/Decimal.h"
 
@@ -56,7 +57,7 @@ private:
 
 // The query object through which every statement runs: statement text with
 // named date markers, parameters by position, open, and a walk over the rows.
-class Query {
+class Query : private CursorHolder {
 public:
     explicit Query(Connection& connection);
     ~Query();
@@ -96,6 +97,7 @@ private:
         bool withTime = false;
         bool set = false;
     };
+    void dropCursor() noexcept override;
     void describeColumns();
     void fillInput(std::vector<unsigned char>& buffer);
     bool fetchInto(std::vector<unsigned char>& buffer);

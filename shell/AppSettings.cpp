@@ -34,6 +34,24 @@ std::string_view flagText(bool ticked) {
 
 }  // namespace
 
+unsigned databaseDeadlineSeconds(const AppSettings& settings) {
+    constexpr unsigned kDefault = 300;
+    std::string_view text = settings.limite_banco;
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 5)
+        return kDefault;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return kDefault;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value >= 1 && value <= 86400 ? value : kDefault;
+}
+
 fs::path appIniPath(const fs::path& configDir) {
     return configDir / kAppIniName;
 }
@@ -51,6 +69,7 @@ AppSettings loadAppSettings(const fs::path& configDir, const fs::path& shippedDe
     s.api2 = text("api2");
     s.novoenvio = text("novoenvio");
     s.cafile = text("cafile");
+    s.limite_banco = text("limite_banco");
 
     s.inciarwindows = flag("inciarwindows");
     s.SincVendas = flag("SincVendas");

@@ -20,6 +20,8 @@ struct AppSettings {
     // PEM file of trusted CA certificates used instead of the system's
     // roots; empty = system roots. Edited by hand, never by a save.
     std::string cafile;
+    // Seconds the database work of one run may take (text); edited by hand.
+    std::string limite_banco;
 
     // [config], flags
     bool inciarwindows = false;  // start-up entry wanted
@@ -65,6 +67,10 @@ AppSettings loadAppSettings(const std::filesystem::path& configDir,
 // that cannot be read is not overwritten (that would lose its other keys).
 void saveAppSettings(const std::filesystem::path& configDir, const AppSettings& settings,
                      const std::string& liga);
+
+// The database deadline of a run from `limite_banco`: a whole number of
+// seconds from 1 to 86400; anything else (empty included) is 300.
+unsigned databaseDeadlineSeconds(const AppSettings& settings);
 
 // The settings panel is unlocked only while the typed text is exactly the
 // access code; an empty code never unlocks.

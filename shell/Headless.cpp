@@ -33,8 +33,11 @@ std::string lerArquivo(const std::filesystem::path& file) {
 
 int printDashboard(Programa& programa) {
     programa.consultas().setOptions(metricOptionsOf(programa.settings()));
-    const std::string text =
-        document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
+    std::string text;
+    {
+        const auto prazo = programa.prazoBanco();
+        text = document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
+    }
     if (text.empty())
         return 1;
     std::fwrite(text.data(), 1, text.size(), stdout);

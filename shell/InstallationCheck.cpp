@@ -38,6 +38,7 @@ constexpr ChaveConhecida kAppIni[] = {
     {"config", "api2", Valor::Texto},
     {"config", "novoenvio", Valor::Texto},
     {"config", "cafile", Valor::Texto},
+    {"config", "limite_banco", Valor::Inteiro},
     {"config", "inciarwindows", Valor::Flag},
     {"config", "SincVendas", Valor::Flag},
     {"config", "SincNFe", Valor::Flag},

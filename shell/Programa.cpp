@@ -2,6 +2,8 @@
 
 #include "db/DbError.h"
 #include "shell/BancoIni.h"
+
+#include <algorithm>
 #include "shell/LogFile.h"
 
 namespace corvexa::shell {
@@ -26,6 +28,8 @@ void Programa::iniciar() {
             {m_settings.senha_cadastro, m_settings.senha_banco, definicao.password});
     }
     m_conexao = std::make_unique<db::Connection>(m_pastas.programa, std::move(definicao));
+    const unsigned prazo = databaseDeadlineSeconds(m_settings);
+    m_conexao->setTimeLimits(std::min(prazo, 15u), prazo);
     m_qryAux = std::make_unique<db::Query>(*m_conexao);
     m_qryEmpresa = std::make_unique<db::Query>(*m_conexao);
     m_consultas = std::make_unique<metrics::Consultas>(*m_conexao, m_clock);
@@ -50,7 +54,14 @@ bool Programa::conectar() {
     }
 }
 
+std::unique_ptr<db::RunDeadline> Programa::prazoBanco() {
+    return std::make_unique<db::RunDeadline>(
+        *m_conexao, std::chrono::seconds(databaseDeadlineSeconds(m_settings)),
+        [this](const std::string& line) { m_log.append(line); });
+}
+
 void Programa::atualizarEmpresa() {
+    const auto prazo = prazoBanco();
     if (!m_qryEmpresa->active()) {
         m_qryEmpresa->clearSql();
         m_qryEmpresa->addLine(

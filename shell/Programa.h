@@ -7,6 +7,7 @@
 #include "core/LogSink.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/RunDeadline.h"
 #include "metrics/Consultas.h"
 #include "platform/Clock.h"
 #include "shell/AppSettings.h"
@@ -70,6 +71,10 @@ public:
     metrics::Consultas& consultas() { return *m_consultas; }
     LogSink& log() { return m_log; }
     const Clock& clock() const { return m_clock; }
+
+    // The deadline of one run's database work (`limite_banco`); its lines
+    // about a run cut short go to the log when the run ends.
+    std::unique_ptr<db::RunDeadline> prazoBanco();
 
     // "Versão: " and the program's version.
     static std::string textoVersao(const std::string& versao) { return "Versão: " + versao; }

@@ -68,8 +68,11 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
 
     if (entrada.padrao) {
         m_programa.consultas().setOptions(entrada.metricas);
-        std::string documento =
-            document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), log);
+        std::string documento;
+        {
+            const auto prazo = m_programa.prazoBanco();
+            documento = document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), log);
+        }
         if (documento.empty()) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.
@@ -80,6 +83,7 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
         log.clear();
     } else {
         if (m_feeds) {
+            const auto prazo = m_programa.prazoBanco();
             m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
                             entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
         }

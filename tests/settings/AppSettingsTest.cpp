@@ -88,6 +88,18 @@ TEST(AppSettingsLoad, FlagsAreTickedByNonZeroIntegersOnly) {
     }
 }
 
+TEST(AppSettingsLoad, DatabaseDeadlineIsWholeSecondsWithinADayElse300) {
+    const std::vector<std::pair<std::string, unsigned>> cases = {
+        {"2", 2},    {" 600 ", 600}, {"86400", 86400}, {"", 300},    {"0", 300},
+        {"-5", 300}, {"86401", 300}, {"1.5", 300},     {"abc", 300}, {"99999999999", 300},
+    };
+    for (const auto& [value, seconds] : cases) {
+        TempFolder dir;
+        writeFile(appIniPath(dir.path()), "[config]\nlimite_banco=" + value + "\n");
+        EXPECT_EQ(databaseDeadlineSeconds(loadFrom(dir)), seconds) << "\"" << value << "\"";
+    }
+}
+
 TEST(AppSettingsLoad, VendasAPPAsSavedTicksVendasApp) {
     TempFolder dir;
     writeFile(appIniPath(dir.path()), "[Config]\nVendasAPP=1\n");

@@ -82,8 +82,11 @@ std::filesystem::path sourceFile(const std::string& relative) {
 }
 
 TestDatabase::TestDatabase(const std::string& name, const std::string& charset, bool withErpSchema)
-    : m_client(testClient()) {
-    const TestServer& server = TestServer::get();
+    : TestDatabase(TestServer::get(), name, charset, withErpSchema) {}
+
+TestDatabase::TestDatabase(const TestServer& server, const std::string& name,
+                           const std::string& charset, bool withErpSchema)
+    : m_client(testClient()), m_server(server) {
     static std::atomic<int> counter{0};
     std::random_device random;
     m_path = server.databaseFolder / (name + "_" + std::to_string(random() % 1000000) + "_" +
@@ -171,9 +174,8 @@ void TestDatabase::clearErpTables() {
 }
 
 db::ConnectionSettings TestDatabase::settings() const {
-    const TestServer& server = TestServer::get();
-    return db::ConnectionSettings{"SYSDBA",    server.password, server.port,
-                                  server.host, m_path.string(), ""};
+    return db::ConnectionSettings{"SYSDBA",      m_server.password, m_server.port,
+                                  m_server.host, m_path.string(),   ""};
 }
 
 TempFolder::TempFolder() {

@@ -36,6 +36,9 @@ class TestDatabase {
 public:
     explicit TestDatabase(const std::string& name, const std::string& charset = "WIN1252",
                           bool withErpSchema = true);
+    // The same on another server (one a test controls).
+    TestDatabase(const TestServer& server, const std::string& name,
+                 const std::string& charset = "WIN1252", bool withErpSchema = true);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -53,6 +56,7 @@ public:
 
 private:
     std::shared_ptr<db::ClientLibrary> m_client;
+    TestServer m_server;
     std::filesystem::path m_path;
     Firebird::IAttachment* m_attachment = nullptr;
 };

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "platform/Platform.h"
+#include "shell/SyncRun.h"
+#include "tests/support/PrivateServer.h"
+#include "tools/api-standin/ApiStandin.h"
+
+namespace corvexa::shell {
+namespace {
+
+class NoBalloons : public BalloonSink {
+public:
+    void show(const std::string&) override {}
+};
+
+bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& start) {
+    for (const auto& line : lines) {
+        if (line.rfind(start, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The ERP server is killed, stopped or frozen while the program holds an
+// open cursor (the company record) and the next run builds the dashboard:
+// the run ends with its failure lines, the program does not crash, and once
+// the server is back the next run builds the document on a fresh connection.
+TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
+    struct Case {
+        const char* what;
+        std::function<void(testing::PrivateServer&)> lose;
+        std::function<void(testing::PrivateServer&)> restore;
+        bool deadlineLines;
+    };
+    const Case cases[] = {
+        {"killed", [](auto& s) { s.kill(); }, [](auto& s) { s.start(); }, false},
+        {"stopped", [](auto& s) { s.stop(); }, [](auto& s) { s.start(); }, false},
+        {"frozen", [](auto& s) { s.freeze(); }, [](auto& s) { s.thaw(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::PrivateServer server;
+        testing::TempFolder config;
+        std::optional<testing::TestDatabase> database;
+        database.emplace(server.server(), "fault_run");
+        database->execute("insert into empresa (codigo, cnpj) values (1, '12345678000190')");
+        standin::ApiStandin standin(
+            standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+        const auto s = database->settings();
+        std::ofstream(config.path() / "Banco.ini")
+            << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
+            << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+        std::ofstream(config.path() / "app.ini")
+            << "[config]\ncafile=" << (config.path() / "ca.pem").string()
+            << "\nSincVendas=1\nlimite_banco=2\n";
+        MemoryLog log;
+        FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
+        NoBalloons balloons;
+        Programa programa(Pastas{platform::programFolder(), config.path()}, log, clock);
+        programa.iniciar();
+        ASSERT_EQ(programa.vCNPJ(), "12345678000190");
+
+        SyncEntrada entrada;
+        entrada.maskInicio = DateTime::date(2026, 6, 1);
+        entrada.maskFim = DateTime::date(2026, 6, 15);
+        entrada.jsonPainel = "{}";
+        entrada.api = standin.baseUrl() + "/app.php";
+        entrada.padrao = true;
+        entrada.metricas.sincVendas = true;
+
+        c.lose(server);
+        const SyncSaida falha = SyncRun(programa, balloons).executar(entrada);
+        EXPECT_TRUE(falha.aceito);
+        EXPECT_FALSE(falha.jsonPainel.has_value());
+        EXPECT_TRUE(hasLineStartingWith(log.lines, "Falha ao Criar JSON - "));
+        EXPECT_EQ(hasLineStartingWith(log.lines, "O banco de dados não respondeu em 2 s"),
+                  c.deadlineLines);
+        for (const auto& line : log.lines)
+            EXPECT_EQ(line.find("open cursor"), std::string::npos) << line;
+
+        c.restore(server);
+        log.lines.clear();
+        const SyncSaida seguinte = SyncRun(programa, balloons).executar(entrada);
+        EXPECT_TRUE(seguinte.jsonPainel.has_value());
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
+}
+
+}  // namespace
+}  // namespace corvexa::shell
