@@ -19,12 +19,16 @@ struct HttpRequest {
     long totalTimeoutSeconds = 60;
 };
 
+// The final response of an exchange: with redirects not followed, a 3xx
+// itself. Every client on every platform fills all of it.
 struct HttpResponse {
     long status = 0;
     std::string statusLine;  // e.g. "HTTP/1.1 500 Internal Server Error"
     std::string body;        // decoded from the declared charset into UTF-8
     std::string contentType;
-    bool truncated = false;  // the reply was longer than kMaxReplyBytes
+    // The reply was longer than kMaxReplyBytes: body holds its start only,
+    // so it can never be taken as a whole answer.
+    bool truncated = false;
 };
 
 // Replies are kept up to this many bytes; the rest is not read.

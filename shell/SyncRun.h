@@ -7,6 +7,7 @@
 #include "core/LogSink.h"
 #include "db/DateTime.h"
 #include "metrics/MetricOptions.h"
+#include "net/FormPost.h"
 #include "shell/Programa.h"
 
 namespace corvexa::shell {
@@ -72,6 +73,10 @@ public:
     bool insere_dados(const std::string& email, const std::string& json, const std::string& api);
 
 private:
+    // insere_dados with the whole result, for the run to say why a reply
+    // was refused.
+    net::FormPostResult postarPainel(const std::string& email, const std::string& json,
+                                     const std::string& api);
     void insereAcerto();
     std::string dataHora() const;
 

@@ -96,8 +96,11 @@ TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
         std::vector<std::string> firstLines;  // before the three refusal lines
     };
     const Case cases[] = {
-        {"reply 0", standin::Reply::fixed(200, "0"), {}},
-        {"reply ok", standin::Reply::fixed(200, "ok"), {}},
+        {"reply 0", standin::Reply::fixed(200, "0"), {"Resposta recusada: 0"}},
+        {"reply ok", standin::Reply::fixed(200, "ok\n"), {"Resposta recusada: ok "}},
+        {"redirect to http://, body 1",
+         standin::Reply::redirect("http://127.0.0.1/app.php", 302, "1"),
+         {"Resposta recusada: HTTP/1.1 302 Found"}},
         {"status 500",
          standin::Reply::fixed(500, "1"),
          {"Falha ao atualizar JSON - 15/06/2026 10:15:00", "HTTP/1.1 500 Internal Server Error"}},
