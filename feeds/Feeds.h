@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "feeds/FeedContext.h"
+#include "feeds/FeedOutcome.h"
 
 namespace corvexa::feeds {
 
@@ -27,11 +29,13 @@ std::span<const Feed> qualidadeFeeds();
 std::span<const Feed> vendasAppFeeds();
 
 // One feed call; writes one log line and lets no error out.
-void enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools);
+FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools);
 
 // Feed mode of the sync run: the ticked groups in their fixed order
 // ("Pagar e Receber", "Qualidade", "Vendas APP"), each feed after the other
-// whatever became of the one before.
-void enviarFeeds(const FeedContext& context, const FeedTools& tools);
+// whatever became of the one before, until the feed host is given up
+// (FeedHostWatch); each feed not tried then writes its error line saying so.
+// Returns how many feeds failed or were not tried.
+std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools);
 
 }  // namespace corvexa::feeds
