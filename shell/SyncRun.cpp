@@ -81,6 +81,7 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
         if (documento.empty()) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.
+            saida.documentoFalhou = true;
             return saida;
         }
         saida.jsonPainel = std::move(documento);
@@ -88,8 +89,9 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
         log.clear();
     } else {
         if (m_feeds) {
-            m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
-                            entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
+            saida.feedsComFalha = m_feeds(
+                FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
+                        entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
         }
         saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
         log.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct SyncEntrada {
 struct SyncSaida {
     bool executou = false;                  // false: offline, nothing at all happened
     bool aceito = false;                    // the dashboard post was accepted
+    bool documentoFalhou = false;           // "Padrao": the document could not be built
+    std::size_t feedsComFalha = 0;          // feeds that failed or were not tried
     std::optional<std::string> jsonPainel;  // new content of the JSON panel
     std::optional<std::string> lbDatahora;  // last feed-mode run
     DateTime dataInicio;
@@ -51,8 +54,8 @@ struct FeedRun {
 };
 
 // The feed groups, in their fixed order; each feed writes its own log line
-// and lets no error out.
-using FeedMode = std::function<void(const FeedRun&)>;
+// and lets no error out. Returns how many feeds failed or were not tried.
+using FeedMode = std::function<std::size_t(const FeedRun&)>;
 
 // One sync run: network test, date window, dashboard post, then the
 // document or the feeds. Log lines and balloons go to the sinks as they
