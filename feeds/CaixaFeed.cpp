@@ -111,26 +111,32 @@ std::string ListaCaixasAbertos_2(metrics::Consultas& consultas, db::Connection& 
     return "{\"movimentacao\": [" + sJSON + "]}";
 }
 
-void consultarMovimentacaoCaixa(const FeedContext& context, const FeedTools& tools) {
+FeedOutcome consultarMovimentacaoCaixa(const FeedContext& context, const FeedTools& tools) {
     std::string body;
     try {
         body = ListaCaixasAbertos_2(tools.consultas, tools.qryAux.connection());
     } catch (const std::exception& e) {
         tools.log.append(std::string("Erro geral ao consultar movimentação de caixa: ") + e.what());
-        return;
+        return FeedOutcome::Failed;
     } catch (...) {
         tools.log.append("Erro geral ao consultar movimentação de caixa: erro desconhecido");
-        return;
+        return FeedOutcome::Failed;
     }
 
+    const std::string erro(kCaixaErroEnvio);
     try {
         tools.log.append("CAIXA : " + EnviarJSON(context, "api_abertura_caixa.php", std::move(body),
                                                  Profile::Standard));
+        return FeedOutcome::Sent;
+    } catch (const net::HttpError& e) {
+        tools.log.append(erro + e.what());
+        return outcomeOf(e);
     } catch (const std::exception& e) {
-        tools.log.append(std::string("Erro CAIXA: ") + e.what());
+        tools.log.append(erro + e.what());
     } catch (...) {
-        tools.log.append("Erro CAIXA: erro desconhecido");
+        tools.log.append(erro + "erro desconhecido");
     }
+    return FeedOutcome::Failed;
 }
 
 }  // namespace corvexa::feeds

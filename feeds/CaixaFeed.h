@@ -1,12 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "db/Connection.h"
 #include "feeds/FeedContext.h"
+#include "feeds/FeedOutcome.h"
 #include "metrics/Consultas.h"
 
 namespace corvexa::feeds {
+
+// The prefix of the feed's line when the request fails.
+inline constexpr std::string_view kCaixaErroEnvio = "Erro CAIXA: ";
 
 // The document of every open cash register, {"movimentacao": [...]}, written
 // item by item from what CXAbertos reads into CXAberto. Throws on any error:
@@ -15,6 +20,6 @@ std::string ListaCaixasAbertos_2(metrics::Consultas& consultas, db::Connection& 
 
 // The cash-register feed: posts that document (always, even with no open
 // register) and writes one log line.
-void consultarMovimentacaoCaixa(const FeedContext& context, const FeedTools& tools);
+FeedOutcome consultarMovimentacaoCaixa(const FeedContext& context, const FeedTools& tools);
 
 }  // namespace corvexa::feeds

@@ -25,13 +25,13 @@ std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, st
     request.headers = {{"Content-Type", "application/json; charset=utf-8"},
                        {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64)"}};
     request.followRedirects = true;
-    request.connectTimeoutSeconds = 10;
+    request.connectTimeoutSeconds = context.timeouts.connect;
     if (profile == Profile::TopProducts) {
         request.tls12Only = false;
-        request.totalTimeoutSeconds = 30;
+        request.totalTimeoutSeconds = context.timeouts.topProducts;
     } else {
         request.tls12Only = true;
-        request.totalTimeoutSeconds = 120;
+        request.totalTimeoutSeconds = context.timeouts.standard;
     }
 
     // A fresh client per call: nothing carries over from one feed to the next.

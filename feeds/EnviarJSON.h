@@ -7,9 +7,9 @@
 
 namespace corvexa::feeds {
 
-// How a feed's request is made. Standard: TLS 1.2 exactly, connect 10 s,
-// whole request 120 s. Top products: TLS 1.2 or later, connect 10 s, whole
-// request 30 s.
+// How a feed's request is made. Standard: TLS 1.2 exactly; top products:
+// TLS 1.2 or later. Their time-outs are the context's (FeedTimeouts: by
+// default connect 10 s, whole request 120 s and 30 s).
 enum class Profile { Standard, TopProducts };
 
 // base + "/" + CNPJ + "/" + endpoint; the CNPJ goes in as one path segment,

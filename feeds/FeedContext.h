@@ -10,6 +10,13 @@
 
 namespace corvexa::feeds {
 
+// Seconds a feed request may take, per request profile (EnviarJSON.h).
+struct FeedTimeouts {
+    long connect = 10;      // connection and TLS handshake
+    long standard = 120;    // the whole request, standard profile
+    long topProducts = 30;  // the whole request, top-products profile
+};
+
 // What one feed run sends for: the run's date window, the company, where
 // to, and which groups are ticked.
 struct FeedContext {
@@ -21,6 +28,7 @@ struct FeedContext {
     bool qualidade = false;
     bool vendasApp = false;
     std::string caFile;  // trust for the server certificate; empty: the system's roots
+    FeedTimeouts timeouts;
 };
 
 // What the feeds work with: the program's shared query (the feeds use it one

@@ -95,7 +95,8 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
     return true;
 }
 
-void runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools) {
+FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
+                    const FeedTools& tools) {
     LogSink& log = tools.log;
     const LogTexts& texts = feed.texts;
     const auto line = [](std::string_view prefix, std::string_view text) {
@@ -108,19 +109,20 @@ void runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedT
     try {
         if (!writeFeedBody(feed, context, tools, body)) {
             log.append(std::string(texts.empty));
-            return;
+            return FeedOutcome::Empty;
         }
     } catch (const std::exception& e) {
         log.append(line(texts.errorBefore, e.what()));
-        return;
+        return FeedOutcome::Failed;
     } catch (...) {
         log.append(line(texts.errorBefore, kUnknownError));
-        return;
+        return FeedOutcome::Failed;
     }
 
     try {
         const std::string reply = EnviarJSON(context, feed.endpoint, std::move(body), feed.profile);
         log.append(line(texts.success, reply));
+        return FeedOutcome::Sent;
     } catch (const net::HttpError& e) {
         if (!e.response()) {
             log.append(line(texts.errorRequest, e.what()));
@@ -129,11 +131,13 @@ void runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedT
         } else {
             log.append(line(texts.errorStatus, e.what()));
         }
+        return outcomeOf(e);
     } catch (const std::exception& e) {
         log.append(line(texts.errorRequest, e.what()));
     } catch (...) {
         log.append(line(texts.errorRequest, kUnknownError));
     }
+    return FeedOutcome::Failed;
 }
 
 }  // namespace corvexa::feeds

@@ -4,6 +4,7 @@
 
 #include "feeds/FeedContext.h"
 #include "feeds/FeedDefinition.h"
+#include "feeds/FeedOutcome.h"
 
 namespace corvexa::feeds {
 
@@ -14,6 +15,6 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
 
 // One feed call: query, document, post, and exactly one log line. Lets no
 // error out.
-void runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools);
+FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools);
 
 }  // namespace corvexa::feeds

@@ -1,8 +1,12 @@
 #include "feeds/Feeds.h"
 
+#include <string>
+
 #include "feeds/CaixaFeed.h"
 #include "feeds/FeedFrame.h"
+#include "feeds/FeedHostWatch.h"
 #include "feeds/FeedTable.h"
+#include "net/Url.h"
 
 namespace corvexa::feeds {
 
@@ -13,6 +17,14 @@ constexpr Feed kQualidade[] = {Feed::produtos_mais, Feed::Qualidade, Feed::compr
 constexpr Feed kVendasApp[] = {
     Feed::consultarMovimentacaoCaixa, Feed::lucratividade, Feed::formadepagamento_nfce,
     Feed::formadepagamento,           Feed::TotalVendas,   Feed::TotalVendasFICAL};
+
+// The start of the feed's line when its request fails.
+std::string_view requestErrorPrefix(Feed feed) {
+    if (feed == Feed::consultarMovimentacaoCaixa) {
+        return kCaixaErroEnvio;
+    }
+    return feedDefinition(feed).texts.errorRequest;
+}
 
 }  // namespace
 
@@ -26,18 +38,28 @@ std::span<const Feed> vendasAppFeeds() {
     return kVendasApp;
 }
 
-void enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools) {
+FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools) {
     if (feed == Feed::consultarMovimentacaoCaixa) {
-        consultarMovimentacaoCaixa(context, tools);
-    } else {
-        runFeed(feedDefinition(feed), context, tools);
+        return consultarMovimentacaoCaixa(context, tools);
     }
+    return runFeed(feedDefinition(feed), context, tools);
 }
 
-void enviarFeeds(const FeedContext& context, const FeedTools& tools) {
+std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools,
+                        const FeedGuard& eachFeed) {
+    FeedHostWatch host(net::hostOf(context.baseAddress));
+    std::size_t failures = 0;
     const auto enviarGrupo = [&](std::span<const Feed> feeds) {
         for (const Feed feed : feeds) {
-            enviarFeed(feed, context, tools);
+            FeedOutcome outcome = FeedOutcome::NotTried;
+            if (host.givenUp()) {
+                tools.log.append(std::string(requestErrorPrefix(feed)) + *host.givenUp());
+            } else {
+                const auto guard = eachFeed ? eachFeed() : nullptr;
+                outcome = enviarFeed(feed, context, tools);
+                host.note(outcome);
+            }
+            failures += failed(outcome) ? 1 : 0;
         }
     };
     if (context.pagarReceber) {
@@ -49,6 +71,7 @@ void enviarFeeds(const FeedContext& context, const FeedTools& tools) {
     if (context.vendasApp) {
         enviarGrupo(vendasAppFeeds());
     }
+    return failures;
 }
 
 }  // namespace corvexa::feeds

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <span>
 
 #include "feeds/FeedContext.h"
+#include "feeds/FeedOutcome.h"
 
 namespace corvexa::feeds {
 
@@ -27,11 +31,17 @@ std::span<const Feed> qualidadeFeeds();
 std::span<const Feed> vendasAppFeeds();
 
 // One feed call; writes one log line and lets no error out.
-void enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools);
+FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools);
 
 // Feed mode of the sync run: the ticked groups in their fixed order
 // ("Pagar e Receber", "Qualidade", "Vendas APP"), each feed after the other
-// whatever became of the one before.
-void enviarFeeds(const FeedContext& context, const FeedTools& tools);
+// whatever became of the one before, until the feed host is given up
+// (FeedHostWatch); each feed not tried then writes its error line saying so.
+// Returns how many feeds failed or were not tried. `eachFeed`, when given,
+// is held while each feed runs (the program arms a database deadline per
+// feed with it, so a slow feed host cannot eat the time of later feeds).
+using FeedGuard = std::function<std::shared_ptr<void>()>;
+std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools,
+                        const FeedGuard& eachFeed = {});
 
 }  // namespace corvexa::feeds

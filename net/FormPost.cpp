@@ -2,6 +2,26 @@
 
 namespace corvexa::net {
 
+namespace {
+
+// How much of a refused reply's body the log shows, in characters.
+constexpr std::size_t kShownCharacters = 200;
+
+// The first `count` UTF-8 characters of text on one line.
+std::string startOf(std::string_view text, std::size_t count) {
+    std::string out;
+    for (char c : text) {
+        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (startsCharacter && count-- == 0) {
+            break;
+        }
+        out += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    }
+    return out;
+}
+
+}  // namespace
+
 bool isAcceptedReply(std::string_view body) {
     constexpr std::string_view kBlanks = " \t\r\n";
     const auto first = body.find_first_not_of(kBlanks);
@@ -10,6 +30,22 @@ bool isAcceptedReply(std::string_view body) {
     }
     const auto last = body.find_last_not_of(kBlanks);
     return body.substr(first, last - first + 1) == "1";
+}
+
+std::optional<std::string> refusalOf(const HttpResponse& response) {
+    if (!isSuccess(response)) {
+        return HttpError(response).what();
+    }
+    if (response.truncated) {
+        return "resposta maior que 1 MiB: " + startOf(response.body, kShownCharacters);
+    }
+    if (isAcceptedReply(response.body)) {
+        return std::nullopt;
+    }
+    if (response.body.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return "resposta vazia";
+    }
+    return startOf(response.body, kShownCharacters);
 }
 
 HttpRequest formRequest(std::string url, const FormFields& fields) {
@@ -28,11 +64,12 @@ FormPostResult postForm(const HttpsClient& client, const HttpRequest& request) {
     try {
         const HttpResponse response = client.post(request);
         if (response.status >= 400) {
-            return {false, HttpError(response).what()};
+            return {false, HttpError(response).what(), std::nullopt};
         }
-        return {isAcceptedReply(response.body), std::nullopt};
+        std::optional<std::string> refusal = refusalOf(response);
+        return {!refusal, std::nullopt, std::move(refusal)};
     } catch (const HttpError& error) {
-        return {false, error.what()};
+        return {false, error.what(), std::nullopt};
     }
 }
 

@@ -13,14 +13,21 @@ namespace corvexa::net {
 struct FormPostResult {
     bool accepted = false;
     // Set when the request failed (no connection, TLS, time-out, an error
-    // status): the one-line text to log. A reply other than "1" is not an
-    // error, only not accepted.
+    // status): the one-line text to log.
     std::optional<std::string> error;
+    // Set when a reply came but is not the API's "yes": why, in one line
+    // (the status line, or the start of the body).
+    std::optional<std::string> refusal;
 };
 
 // The reporting API's "yes": the reply, without leading and trailing blanks
 // and line breaks, is exactly "1".
 bool isAcceptedReply(std::string_view body);
+
+// Why a response that arrived is not the API's "yes"; nothing when it is.
+// Only a whole 2xx reply counts: a redirect's body is not the answer, and a
+// reply cut at kMaxReplyBytes may go on with anything.
+std::optional<std::string> refusalOf(const HttpResponse& response);
 
 // The form request as the reporting API expects it (content type, Accept,
 // User-Agent, encoded body); time-outs and redirects keep their defaults.

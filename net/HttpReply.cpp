@@ -11,6 +11,7 @@ HttpError::HttpError(HttpResponse response)
     : std::runtime_error(response.statusLine.empty()
                              ? "HTTP status " + std::to_string(response.status)
                              : response.statusLine),
+      m_kind(Kind::Status),
       m_response(std::move(response)) {}
 
 }  // namespace corvexa::net

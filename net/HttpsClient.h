@@ -19,12 +19,16 @@ struct HttpRequest {
     long totalTimeoutSeconds = 60;
 };
 
+// The final response of an exchange: with redirects not followed, a 3xx
+// itself. Every client on every platform fills all of it.
 struct HttpResponse {
     long status = 0;
     std::string statusLine;  // e.g. "HTTP/1.1 500 Internal Server Error"
     std::string body;        // decoded from the declared charset into UTF-8
     std::string contentType;
-    bool truncated = false;  // the reply was longer than kMaxReplyBytes
+    // The reply was longer than kMaxReplyBytes: body holds its start only,
+    // so it can never be taken as a whole answer.
+    bool truncated = false;
 };
 
 // Replies are kept up to this many bytes; the rest is not read.
@@ -37,12 +41,23 @@ bool isSuccess(const HttpResponse& response);
 // the status line and the response (with its body) comes along.
 class HttpError : public std::runtime_error {
 public:
-    explicit HttpError(const std::string& message) : std::runtime_error(message) {}
+    enum class Kind {
+        Status,       // a response came, with a status the caller refuses
+        Unreachable,  // no exchange with the host at all: name, refused or timed-out
+                      // connection, TLS handshake or certificate
+        TimedOut,     // connected, but no whole reply within the time-out
+        Other,        // anything else: the address, a redirect not allowed, a broken reply
+    };
+
+    explicit HttpError(const std::string& message, Kind kind = Kind::Other)
+        : std::runtime_error(message), m_kind(kind) {}
     explicit HttpError(HttpResponse response);
 
+    Kind kind() const { return m_kind; }
     const std::optional<HttpResponse>& response() const { return m_response; }
 
 private:
+    Kind m_kind;
     std::optional<HttpResponse> m_response;
 };
 

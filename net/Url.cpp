@@ -40,10 +40,13 @@ bool isLoopbackHost(std::string_view host) {
 }
 
 std::string encodePathSegment(std::string_view text) {
+    // "." and ".." would be read as steps through the path, not as a segment.
+    const bool dotsOnly = text == "." || text == "..";
     std::string out;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+        const bool dotKept = c == '.' && !dotsOnly;
+        if (std::isalnum(byte) || c == '-' || dotKept || c == '_' || c == '~') {
             out += c;
         } else {
             char escaped[4];

@@ -12,7 +12,8 @@ std::string hostOf(std::string_view url);
 // localhost, 127.0.0.0/8 and ::1: a reporting API on this machine needs no network.
 bool isLoopbackHost(std::string_view host);
 
-// One path segment with everything but unreserved characters percent-encoded.
+// One path segment with everything but unreserved characters percent-encoded;
+// the dots of "." and ".." too, so that the text stays one segment.
 std::string encodePathSegment(std::string_view text);
 
 }  // namespace corvexa::net

@@ -73,7 +73,13 @@ std::string usageText() {
            "  --sync-once          faz uma sincronização, como o botão, e termina\n"
            "  --full-period        com --sync-once: envia o período completo\n"
            "  --check              verifica a instalação sem enviar nada\n"
-           "  --help               mostra esta ajuda\n";
+           "  --help               mostra esta ajuda\n"
+           "\n"
+           "Códigos de saída de --sync-once:\n"
+           "  0  tudo o que a sincronização tinha a enviar foi aceito\n"
+           "  1  o envio do painel foi recusado ou falhou, o documento não pôde ser montado,\n"
+           "     ou não há conexão de rede\n"
+           "  3  o envio do painel foi aceito, mas ao menos um feed falhou ou não foi tentado\n";
 }
 
 }  // namespace corvexa::shell

@@ -17,6 +17,11 @@ namespace corvexa::shell {
 
 namespace {
 
+// Exit codes of --sync-once besides 0, everything sent and accepted (see
+// usageText).
+constexpr int kSaidaRecusada = 1;       // post refused or failed, document not built, offline
+constexpr int kSaidaFeedsFalharam = 3;  // post accepted, at least one feed failed
+
 class StderrBalloons : public BalloonSink {
 public:
     void show(const std::string& text) override {
@@ -67,9 +72,12 @@ int syncOnce(Programa& programa, bool fullPeriod) {
     const SyncSaida saida = run.executar(entrada);
     if (!saida.executou) {
         std::fprintf(stderr, "Sem conexão de rede: nada foi enviado.\n");
-        return 1;
+        return kSaidaRecusada;
     }
-    return saida.aceito ? 0 : 1;
+    if (!saida.aceito || saida.documentoFalhou) {
+        return kSaidaRecusada;
+    }
+    return saida.feedsComFalha > 0 ? kSaidaFeedsFalharam : 0;
 }
 
 }  // namespace

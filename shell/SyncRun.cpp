@@ -30,17 +30,21 @@ void SyncRun::insereAcerto() {
     log.append("");
 }
 
-bool SyncRun::insere_dados(const std::string& email, const std::string& json,
-                           const std::string& api) {
+net::FormPostResult SyncRun::postarPainel(const std::string& email, const std::string& json,
+                                          const std::string& api) {
     const net::HttpsClient client(m_programa.settings().cafile);
-    const net::FormPostResult result =
-        net::postForm(client, api, {{"email", email}, {"json", json}});
+    net::FormPostResult result = net::postForm(client, api, {{"email", email}, {"json", json}});
     if (result.error) {
         LogSink& log = m_programa.log();
         log.append("Falha ao atualizar JSON - " + formatDdMmYyyyHhMmSs(m_programa.clock().now()));
         log.append(*result.error);
     }
-    return result.accepted;
+    return result;
+}
+
+bool SyncRun::insere_dados(const std::string& email, const std::string& json,
+                           const std::string& api) {
+    return postarPainel(email, json, api).accepted;
 }
 
 SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
@@ -57,8 +61,12 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     }
 
     LogSink& log = m_programa.log();
-    saida.aceito = insere_dados(entrada.email, entrada.jsonPainel, entrada.api);
+    const net::FormPostResult post = postarPainel(entrada.email, entrada.jsonPainel, entrada.api);
+    saida.aceito = post.accepted;
     if (!saida.aceito) {
+        if (post.refusal) {
+            log.append("Resposta recusada: " + *post.refusal);
+        }
         m_balloons.show("Erro ao enviar os dados.");
         log.append("Erro ao enviar os dados.");
         log.append(dataHora());
@@ -76,6 +84,7 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
         if (documento.empty()) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.
+            saida.documentoFalhou = true;
             return saida;
         }
         saida.jsonPainel = std::move(documento);
@@ -83,9 +92,9 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
         log.clear();
     } else {
         if (m_feeds) {
-            const auto prazo = m_programa.prazoBanco();
-            m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
-                            entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
+            saida.feedsComFalha = m_feeds(
+                FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
+                        entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
         }
         saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
         log.clear();

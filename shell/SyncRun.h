@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/LogSink.h"
 #include "db/DateTime.h"
 #include "metrics/MetricOptions.h"
+#include "net/FormPost.h"
 #include "shell/Programa.h"
 
 namespace corvexa::shell {
@@ -32,6 +34,8 @@ struct SyncEntrada {
 struct SyncSaida {
     bool executou = false;                  // false: offline, nothing at all happened
     bool aceito = false;                    // the dashboard post was accepted
+    bool documentoFalhou = false;           // "Padrao": the document could not be built
+    std::size_t feedsComFalha = 0;          // feeds that failed or were not tried
     std::optional<std::string> jsonPainel;  // new content of the JSON panel
     std::optional<std::string> lbDatahora;  // last feed-mode run
     DateTime dataInicio;
@@ -50,8 +54,8 @@ struct FeedRun {
 };
 
 // The feed groups, in their fixed order; each feed writes its own log line
-// and lets no error out.
-using FeedMode = std::function<void(const FeedRun&)>;
+// and lets no error out. Returns how many feeds failed or were not tried.
+using FeedMode = std::function<std::size_t(const FeedRun&)>;
 
 // One sync run: network test, date window, dashboard post, then the
 // document or the feeds. Log lines and balloons go to the sinks as they
@@ -72,6 +76,10 @@ public:
     bool insere_dados(const std::string& email, const std::string& json, const std::string& api);
 
 private:
+    // insere_dados with the whole result, for the run to say why a reply
+    // was refused.
+    net::FormPostResult postarPainel(const std::string& email, const std::string& json,
+                                     const std::string& api);
     void insereAcerto();
     std::string dataHora() const;
 

@@ -92,6 +92,34 @@ HeaderList makeHeaderList(const HttpRequest& request) {
     return list;
 }
 
+// Tells a host that cannot be reached from one that took the request and
+// then kept silent: callers give the first up at once.
+HttpError::Kind failureKind(CURL* h, CURLcode result) {
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            return HttpError::Kind::Unreachable;
+        case CURLE_OPERATION_TIMEDOUT: {
+            // Zero until the TLS handshake is done.
+            curl_off_t handshakeDone = 0;
+            curl_easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &handshakeDone);
+            return handshakeDone > 0 ? HttpError::Kind::TimedOut : HttpError::Kind::Unreachable;
+        }
+        default:
+            return HttpError::Kind::Other;
+    }
+}
+
+HttpError failureOf(CURL* h, CURLcode result, const char* errorText) {
+    return HttpError(oneLine(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)),
+                     failureKind(h, result));
+}
+
 }  // namespace
 
 HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
@@ -130,7 +158,7 @@ void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
     curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
     const CURLcode result = curl_easy_perform(h);
     if (result != CURLE_OK) {
-        throw HttpError(oneLine(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)));
+        throw failureOf(h, result, errorText);
     }
 }
 
@@ -184,7 +212,7 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
     const CURLcode result = curl_easy_perform(h);
     const bool cutShort = result == CURLE_WRITE_ERROR && transfer.truncated;
     if (result != CURLE_OK && !cutShort) {
-        throw HttpError(oneLine(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)));
+        throw failureOf(h, result, errorText);
     }
 
     HttpResponse response;

@@ -127,21 +127,24 @@ void CaFileTrust::verify(PCCERT_CONTEXT server, const std::string& host) const {
     if (!CertGetCertificateChain(nullptr, server, nullptr, links.handle, &para, 0, nullptr,
                                  &chain.context) ||
         chain.context->cChain == 0) {
-        throw HttpError("SSL certificate problem: the certificate chain of " + host +
-                        " could not be built");
+        throw HttpError(
+            "SSL certificate problem: the certificate chain of " + host + " could not be built",
+            HttpError::Kind::Unreachable);
     }
     const CERT_SIMPLE_CHAIN* simple = chain.context->rgpChain[0];
     for (DWORD i = 0; i < simple->cElement; ++i) {
         const CERT_CHAIN_ELEMENT* link = simple->rgpElement[i];
         if (link->TrustStatus.dwErrorStatus & kFatalLinkErrors) {
             throw HttpError("SSL certificate problem: the certificate chain of " + host +
-                            " holds an expired, revoked or badly signed certificate");
+                                " holds an expired, revoked or badly signed certificate",
+                            HttpError::Kind::Unreachable);
         }
         if (holds(link->pCertContext))
             return;
     }
     throw HttpError("SSL certificate problem: the certificate of " + host +
-                    " does not chain to a certificate of cafile " + m_file);
+                        " does not chain to a certificate of cafile " + m_file,
+                    HttpError::Kind::Unreachable);
 }
 
 }  // namespace corvexa::net::win

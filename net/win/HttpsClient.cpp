@@ -89,11 +89,13 @@ struct Exchange {
             error = reason;
         if (error == ERROR_WINHTTP_TIMEOUT || deadline.passed()) {
             throw HttpError("Operation timed out: no complete answer from " + address.host +
-                            " port " + std::to_string(address.port) + " within " +
-                            std::to_string(deadline.seconds()) + " s (WinHTTP error " +
-                            std::to_string(error) + ")");
+                                " port " + std::to_string(address.port) + " within " +
+                                std::to_string(deadline.seconds()) + " s (WinHTTP error " +
+                                std::to_string(error) + ")",
+                            HttpError::Kind::TimedOut);
         }
-        throw HttpError(win::winHttpErrorText(error, address.host, address.port));
+        throw HttpError(win::winHttpErrorText(error, address.host, address.port),
+                        win::winHttpErrorKind(error));
     }
     [[noreturn]] void failLast() const { fail(GetLastError()); }
 

@@ -94,4 +94,24 @@ std::string winHttpErrorText(DWORD error, const std::string& host, unsigned port
     return text + " (WinHTTP error " + std::to_string(error) + ")";
 }
 
+HttpError::Kind winHttpErrorKind(DWORD error) {
+    switch (error) {
+        case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+        case ERROR_WINHTTP_CANNOT_CONNECT:
+        case ERROR_WINHTTP_SECURE_INVALID_CA:
+        case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+        case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+        case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+        case ERROR_WINHTTP_SECURE_INVALID_CERT:
+        case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
+        case ERROR_WINHTTP_SECURE_FAILURE:
+        case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+            return HttpError::Kind::Unreachable;
+        case ERROR_WINHTTP_TIMEOUT:
+            return HttpError::Kind::TimedOut;
+        default:
+            return HttpError::Kind::Other;
+    }
+}
+
 }  // namespace corvexa::net::win

@@ -93,20 +93,26 @@ protected:
         options.saveDir = (m_dir.path() / "received").string();
         m_standin = std::make_unique<standin::ApiStandin>(options);
 
-        const fs::path config = m_dir.path() / "config";
-        fs::create_directories(config);
-        std::ofstream(config / "Banco.ini")
-            << "[BD]\nUSER=SYSDBA\nPath=" << database.string() << "\nCHARSET=WIN1252\n";
-        std::ofstream(config / "app.ini")
-            << "[config]\nemail=" << kEmail << "\napi=" << m_standin->baseUrl()
-            << "/app.php\napi2=" << m_standin->baseUrl()
-            << "/app2.php\nnovoenvio=" << m_standin->baseUrl() << "/api\ncafile=" << caFile()
-            << "\nSincVendas=1\nSincNFe=1\nEstoque_GERAL=1\n";
+        fs::create_directories(config());
+        writeSettings(database, m_standin->baseUrl() + "/api", "Estoque_GERAL=1\n");
     }
 
+    // Banco.ini for `erp`, app.ini with the stand-in's addresses, feeds to
+    // `feedBase`, and `mode` (the "Padrao" and feed group keys).
+    void writeSettings(const fs::path& erp, const std::string& feedBase, const std::string& mode) {
+        std::ofstream(config() / "Banco.ini")
+            << "[BD]\nUSER=SYSDBA\nPath=" << erp.string() << "\nCHARSET=WIN1252\n";
+        std::ofstream(config() / "app.ini")
+            << "[config]\nemail=" << kEmail << "\napi=" << m_standin->baseUrl()
+            << "/app.php\napi2=" << m_standin->baseUrl() << "/app2.php\nnovoenvio=" << feedBase
+            << "\ncafile=" << caFile() << "\nSincVendas=1\nSincNFe=1\n"
+            << mode;
+    }
+
+    fs::path config() const { return m_dir.path() / "config"; }
+
     Outcome syncOnce() {
-        return run(quoted(kBin / "corvexa") + " --config-dir " + quoted(m_dir.path() / "config") +
-                       " --sync-once",
+        return run(quoted(kBin / "corvexa") + " --config-dir " + quoted(config()) + " --sync-once",
                    m_dir.path() / "corvexa.err");
     }
 
@@ -183,6 +189,40 @@ TEST_F(DemoRunTest, EachSyncOncePostsTheSampleDocumentAndSucceeds) {
     // Page views are not requests of the program.
     EXPECT_EQ(m_standin->requests().size(), 2u);
     EXPECT_EQ(readFile(received() / "painel.html"), getPage("/painel")->body);
+}
+
+TEST_F(DemoRunTest, SyncOnceExitsZeroOnlyWhenEverythingWasAccepted) {
+    const std::string feeds = "Estoque_GERAL=0\nPagareReceber=1\nQualidade=1\nVendasApp=1\n";
+    const std::string standinFeeds = m_standin->baseUrl() + "/api";
+    // Nothing listens on port 1, and only root could.
+    const std::string closedFeeds = "https://127.0.0.1:1/api";
+    const struct {
+        const char* what;
+        std::string mode;
+        std::string feedBase;
+        standin::Reply dashboardReply;
+        bool missingDatabase;
+        int exitCode;
+    } cases[] = {
+        {"padrao, accepted", "Estoque_GERAL=1\n", standinFeeds, standin::Reply::usual(), false, 0},
+        {"padrao, post refused", "Estoque_GERAL=1\n", standinFeeds, standin::Reply::fixed(200, "0"),
+         false, 1},
+        {"padrao, document not built", "Estoque_GERAL=1\n", standinFeeds, standin::Reply::usual(),
+         true, 1},
+        {"feeds, all sent", feeds, standinFeeds, standin::Reply::usual(), false, 0},
+        {"feeds, post refused", feeds, standinFeeds,
+         standin::Reply::redirect("http://127.0.0.1/app.php", 302, "1"), false, 1},
+        {"feeds, host unreachable", feeds, closedFeeds, standin::Reply::usual(), false, 3},
+    };
+    for (const auto& c : cases) {
+        m_standin->setReply("/app.php", c.dashboardReply);
+        writeSettings(c.missingDatabase ? folder->path() / "nao-existe.fdb" : database, c.feedBase,
+                      c.mode);
+        const Outcome outcome = syncOnce();
+        EXPECT_EQ(outcome.exitCode, c.exitCode)
+            << c.what << ":\n"
+            << outcome.out << readFile(m_dir.path() / "corvexa.err");
+    }
 }
 
 TEST_F(DemoRunTest, PageBeforeAnyPostSaysSo) {

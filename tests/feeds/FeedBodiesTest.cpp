@@ -286,22 +286,37 @@ TEST_F(FeedBodiesTest, TheRequestCarriesTheFeedHeadersAndProfile) {
 
 TEST_F(FeedBodiesTest, TheCnpjIsOnePathSegmentAndRedirectsAreFollowed) {
     oneRowPerFeed();
-    cnpj = "12.345.678/0001-90";
-    send(Feed::compras);
-    cnpj = "";
-    send(Feed::compras);
+    const struct {
+        const char* cnpj;
+        const char* target;
+    } addresses[] = {
+        {"12.345.678/0001-90", "/12.345.678%2F0001-90/api_compras.php"},
+        {"", "//api_compras.php"},
+        // Dot segments would step out of the company's folder.
+        {"..", "/%2E%2E/api_compras.php"},
+        {".", "/%2E/api_compras.php"},
+        {"...", "/.../api_compras.php"},
+        {"../x", "/..%2Fx/api_compras.php"},
+    };
+    for (const auto& address : addresses) {
+        standin().clearRequests();
+        cnpj = address.cnpj;
+        send(Feed::compras);
+        EXPECT_EQ(onlyRequest().target, address.target) << "CNPJ [" << address.cnpj << "]";
+    }
+
+    standin().clearRequests();
+    log.lines.clear();
     cnpj = kCnpj;
     standin().setReply(path("api_compras.php"),
                        standin::Reply::redirect(standin().baseUrl() + "/movido.php", 307));
     send(Feed::compras);
 
     const auto requests = standin().requests();
-    ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[0].target, "/12.345.678%2F0001-90/api_compras.php");
-    EXPECT_EQ(requests[1].target, "//api_compras.php");
-    EXPECT_EQ(requests[3].target, "/movido.php");
-    EXPECT_EQ(requests[3].body, requests[2].body);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"COMPRAS OK", "COMPRAS OK", "COMPRAS OK"}));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].target, "/movido.php");
+    EXPECT_EQ(requests[1].body, requests[0].body);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"COMPRAS OK"}));
 }
 
 }  // namespace

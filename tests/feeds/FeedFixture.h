@@ -99,7 +99,8 @@ protected:
                            pagarReceber,
                            qualidade,
                            vendasApp,
-                           caFile()};
+                           caFile(),
+                           {}};
     }
     FeedTools tools() { return FeedTools{*qryAux, *consultas, log, clock}; }
 

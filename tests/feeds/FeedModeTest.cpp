@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ const std::vector<FeedLines> kAllFeeds = {
 
 class FeedModeTest : public FeedTest {
 protected:
+    // Time-outs of seconds, so that a silent host costs seconds.
+    FeedContext quickContext() {
+        FeedContext c = context();
+        c.timeouts = {2, 2, 1};
+        return c;
+    }
+
     std::vector<std::string> targets() {
         std::vector<std::string> out;
         for (const auto& request : standin().requests())
@@ -50,7 +58,7 @@ protected:
 TEST_F(FeedModeTest, TheTickedGroupsRunInTheirFixedOrder) {
     oneRowPerFeed();
 
-    enviarFeeds(context(true, true, true), tools());
+    EXPECT_EQ(enviarFeeds(context(true, true, true), tools()), 0u);
 
     std::vector<std::string> expectedTargets;
     std::vector<std::string> expectedLines;
@@ -87,7 +95,7 @@ TEST_F(FeedModeTest, TheTickedGroupsRunInTheirFixedOrder) {
 }
 
 TEST_F(FeedModeTest, EmptyResultsWriteTheEmptyMessageAndSendNothing) {
-    enviarFeeds(context(), tools());
+    EXPECT_EQ(enviarFeeds(context(), tools()), 0u) << "nothing to send is no failure";
 
     std::vector<std::string> expectedLines;
     for (const auto& feed : kAllFeeds) {
@@ -103,7 +111,7 @@ TEST_F(FeedModeTest, ErrorStatusesGiveTheErrorLineAndTheNextFeedsRun) {
     standin().setReply(path("api_compras.php"), standin::Reply::fixed(500, "falhou"));
     standin().setReply(path("api_vendas.php"), standin::Reply::fixed(404, "sumiu"));
 
-    enviarFeeds(context(), tools());
+    EXPECT_EQ(enviarFeeds(context(), tools()), 3u);
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
     EXPECT_EQ(log.lines[2], "Erro HTTP: HTTP/1.1 500 Internal Server Error - falhou\nde novo");
@@ -118,7 +126,7 @@ TEST_F(FeedModeTest, AnEmptyBaseAddressFailsEachFeedWithItsRequestLine) {
     oneRowPerFeed();
     baseAddress = "";
 
-    enviarFeeds(context(), tools());
+    EXPECT_EQ(enviarFeeds(context(), tools()), kAllFeeds.size());
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
     for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
@@ -151,13 +159,98 @@ TEST_F(FeedModeTest, ADatabaseFailureGivesEachFeedItsEarlyErrorLine) {
     }
     ASSERT_FALSE(message.empty());
 
-    enviarFeeds(context(), FeedTools{brokenQuery, brokenConsultas, log, clock});
+    EXPECT_EQ(enviarFeeds(context(), FeedTools{brokenQuery, brokenConsultas, log, clock}),
+              kAllFeeds.size());
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
     for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
         EXPECT_EQ(log.lines[i], kAllFeeds[i].errorBefore + message);
     }
     EXPECT_TRUE(standin().requests().empty());
+}
+
+TEST_F(FeedModeTest, AHostThatCannotBeReachedIsTriedOnceAndEachLaterFeedSaysSo) {
+    oneRowPerFeed();
+    const net::testing::RefusingPort closed;
+    const net::testing::SilentPort silent;
+    ASSERT_NE(closed.port(), 0);
+    ASSERT_NE(silent.port(), 0);
+    const auto local = [](int port) {
+        return "https://127.0.0.1:" + std::to_string(port) + "/api";
+    };
+    struct Case {
+        const char* what;
+        std::string base;
+        std::string caFile;
+        std::string host;
+    };
+    const Case cases[] = {
+        {"refused", local(closed.port()), caFile(), "127.0.0.1"},
+        {"no TLS handshake", local(silent.port()), caFile(), "127.0.0.1"},
+        {"untrusted certificate", standin().baseUrl(), "", "127.0.0.1"},
+        {"name not found", "https://host-que-nao-existe.invalid/api", caFile(),
+         "host-que-nao-existe.invalid"},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        baseAddress = c.base;
+        FeedContext sent = quickContext();
+        sent.caFile = c.caFile;
+
+        EXPECT_EQ(enviarFeeds(sent, tools()), kAllFeeds.size()) << c.what;
+
+        ASSERT_EQ(log.lines.size(), kAllFeeds.size()) << c.what;
+        EXPECT_EQ(log.lines[0].find("não enviado"), std::string::npos)
+            << c.what << ": the first feed is tried and says why it failed: " << log.lines[0];
+        for (std::size_t i = 1; i < kAllFeeds.size(); ++i) {
+            EXPECT_EQ(log.lines[i], kAllFeeds[i].errorRequest +
+                                        std::string("não enviado: o servidor ") + c.host +
+                                        " não foi alcançado nesta sincronização")
+                << c.what;
+        }
+    }
+    EXPECT_TRUE(standin().requests().empty());
+}
+
+TEST_F(FeedModeTest, AHostThatTakesRequestsButAnswersNoneIsGivenUpAfterTwo) {
+    oneRowPerFeed();
+    standin().setReply(standin::Reply::hang(std::chrono::seconds(60)));
+
+    EXPECT_EQ(enviarFeeds(quickContext(), tools()), kAllFeeds.size());
+
+    EXPECT_EQ(targets(),
+              (std::vector<std::string>{path("api_pagar.php"), path("api_receber.php")}));
+    ASSERT_EQ(log.lines.size(), kAllFeeds.size());
+    EXPECT_NE(log.lines[0].find("timed out"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("timed out"), std::string::npos) << log.lines[1];
+    for (std::size_t i = 2; i < kAllFeeds.size(); ++i) {
+        EXPECT_EQ(
+            log.lines[i],
+            kAllFeeds[i].errorRequest +
+                std::string("não enviado: o servidor 127.0.0.1 não respondeu a 2 envios seguidos"));
+    }
+}
+
+TEST_F(FeedModeTest, SlowEndpointsAloneDoNotStopTheFeedsAfterThem) {
+    oneRowPerFeed();
+    // Silent, answered with an error, silent: never two silences in a row.
+    standin().setReply(path("api_produto_mais.php"),
+                       standin::Reply::hang(std::chrono::seconds(60)));
+    standin().setReply(path("api_qualidade.php"), standin::Reply::fixed(500, "falhou"));
+    standin().setReply(path("api_compras.php"), standin::Reply::hang(std::chrono::seconds(60)));
+
+    EXPECT_EQ(enviarFeeds(quickContext(), tools()), 3u);
+
+    std::vector<std::string> everyFeed;
+    for (const auto& feed : kAllFeeds)
+        everyFeed.push_back(path(feed.endpoint));
+    EXPECT_EQ(targets(), everyFeed);
+    ASSERT_EQ(log.lines.size(), kAllFeeds.size());
+    EXPECT_NE(log.lines[2].find("timed out"), std::string::npos) << log.lines[2];
+    EXPECT_NE(log.lines[4].find("timed out"), std::string::npos) << log.lines[4];
+    for (std::size_t i = 5; i < kAllFeeds.size(); ++i) {
+        EXPECT_EQ(log.lines[i], std::string(kAllFeeds[i].success) + "OK");
+    }
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     standin->setReply(Reply::fixed(200, "0"));
     QTest::mouseClick(w("cxBtn_sync"), Qt::LeftButton);
     ASSERT_TRUE(terminou());
-    EXPECT_EQ(linhasDoLog(),
-              (QStringList{"Erro ao enviar os dados.", "15/06/2026 - 10:15:00", ""}));
+    EXPECT_EQ(linhasDoLog(), (QStringList{"Resposta recusada: 0", "Erro ao enviar os dados.",
+                                          "15/06/2026 - 10:15:00", ""}));
     EXPECT_EQ(form.textoBalao(), "Erro ao enviar os dados.");
     EXPECT_EQ(w<QPlainTextEdit>("Memo1")->toPlainText(), amostra);
 

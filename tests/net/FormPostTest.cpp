@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "tests/support/StandinTest.h"
 
 namespace corvexa::net::testing {
@@ -77,6 +80,48 @@ TEST_F(FormPostTest, TransportFailuresAreNotAcceptedWithTheirText) {
     EXPECT_FALSE(hung.accepted);
     ASSERT_TRUE(hung.error.has_value());
     EXPECT_THAT(*hung.error, HasSubstr("timed out"));
+}
+
+TEST_F(FormPostTest, OnlyAWholeSuccessReplyCanBeTheAnswerAndARefusalSaysWhy) {
+    const auto accents = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += "é";
+        }
+        return text;
+    };
+    const std::string oneThenBlanks = "1" + std::string(kMaxReplyBytes - 1, ' ');
+    struct Case {
+        const char* what;
+        Reply reply;
+        std::optional<std::string> refusal;  // none: accepted
+    };
+    const Case cases[] = {
+        {"redirect to http:// whose body is 1",
+         Reply::redirect("http://127.0.0.1/app.php", 302, "1"), "HTTP/1.1 302 Found"},
+        {"permanent redirect whose body is 1", Reply::redirect(url("/novo/app.php"), 301, "1"),
+         "HTTP/1.1 301 Moved Permanently"},
+        {"1 then 2 MiB of blanks then 0",
+         Reply::fixed(200, "1" + std::string(2 * kMaxReplyBytes, ' ') + "0"),
+         "resposta maior que 1 MiB: 1" + std::string(199, ' ')},
+        {"1 and blanks filling the cap exactly", Reply::fixed(200, oneThenBlanks), std::nullopt},
+        {"one byte over the cap", Reply::fixed(200, oneThenBlanks + " "),
+         "resposta maior que 1 MiB: 1" + std::string(199, ' ')},
+        {"another answer", Reply::fixed(200, "0"), "0"},
+        {"lines", Reply::fixed(200, "erro:\r\nsem empresa"), "erro:  sem empresa"},
+        {"empty", Reply::fixed(200, ""), "resposta vazia"},
+        {"blanks", Reply::fixed(200, " \r\n"), "resposta vazia"},
+        {"no content", Reply::fixed(204, ""), "resposta vazia"},
+        {"long, in characters not bytes", Reply::fixed(200, accents(300)), accents(200)},
+        {"created, 1", Reply::fixed(201, "1"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        standin().setReply(c.reply);
+        const FormPostResult result = post();
+        EXPECT_EQ(result.accepted, !c.refusal) << c.what;
+        EXPECT_EQ(result.refusal, c.refusal) << c.what;
+        EXPECT_FALSE(result.error.has_value()) << c.what;
+    }
 }
 
 TEST_F(FormPostTest, SendsTheFormExactlyEncodedWithTheApisHeaders) {

@@ -132,6 +132,49 @@ TEST_F(HttpsClientTest, HungServerIsCutByTheTotalTimeOut) {
     EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
+// Callers give a host up at once when it cannot be reached, and only after
+// repeated silence when it takes requests: the error tells which.
+TEST_F(HttpsClientTest, AFailureSaysWhetherTheHostWasReachedAtAll) {
+    const RefusingPort closed;
+    const SilentPort silent;
+    ASSERT_NE(closed.port(), 0);
+    ASSERT_NE(silent.port(), 0);
+    standin().setReply("/hang", Reply::hang(std::chrono::seconds(60)));
+    standin().setReply("/erro", Reply::fixed(500, "falhou"));
+    const auto local = [](int port) { return "https://127.0.0.1:" + std::to_string(port) + "/"; };
+    struct Case {
+        const char* what;
+        HttpsClient client;
+        std::string url;
+        HttpError::Kind kind;
+    };
+    const Case cases[] = {
+        {"refused", trustingClient(), local(closed.port()), HttpError::Kind::Unreachable},
+        {"no TLS handshake", trustingClient(), local(silent.port()), HttpError::Kind::Unreachable},
+        {"untrusted certificate", HttpsClient(), url("/app.php"), HttpError::Kind::Unreachable},
+        {"name not found", trustingClient(), "https://host-que-nao-existe.invalid/",
+         HttpError::Kind::Unreachable},
+        {"taken, never answered", trustingClient(), url("/hang"), HttpError::Kind::TimedOut},
+        {"not https", trustingClient(), "http://127.0.0.1/", HttpError::Kind::Other},
+    };
+    for (const Case& c : cases) {
+        HttpRequest request = postTo(c.url);
+        request.connectTimeoutSeconds = 2;
+        request.totalTimeoutSeconds = 2;
+        try {
+            c.client.post(request);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.what << ": " << error.what();
+        }
+    }
+    try {
+        throw HttpError(trustingClient().post(postTo(url("/erro"))));
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.kind(), HttpError::Kind::Status);
+    }
+}
+
 TEST_F(HttpsClientTest, CertificateFromAnUntrustedCaIsRefused) {
     const HttpsClient systemRootsOnly;
     const std::string message = failureOf(systemRootsOnly, postTo(url("/app.php")));

@@ -56,18 +56,7 @@ private:
 // refused, and no other process can take it while this lives.
 class RefusingPort {
 public:
-    RefusingPort() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_socket >= 0 &&
-            ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            m_port = ntohs(address.sin_port);
-        }
-    }
+    RefusingPort() : RefusingPort(false) {}
     ~RefusingPort() {
         if (m_socket >= 0) {
             ::close(m_socket);
@@ -78,9 +67,31 @@ public:
 
     int port() const { return m_port; }
 
+protected:
+    explicit RefusingPort(bool listening) {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket >= 0 &&
+            ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            (!listening || ::listen(m_socket, 16) == 0)) {
+            m_port = ntohs(address.sin_port);
+        }
+    }
+
 private:
     int m_socket = -1;
     int m_port = 0;
+};
+
+// A loopback port whose connections the system takes and nobody ever
+// answers: not even the TLS handshake gets a reply.
+class SilentPort : public RefusingPort {
+public:
+    SilentPort() : RefusingPort(true) {}
 };
 
 }  // namespace corvexa::net::testing

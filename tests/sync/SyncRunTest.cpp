@@ -96,8 +96,11 @@ TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
         std::vector<std::string> firstLines;  // before the three refusal lines
     };
     const Case cases[] = {
-        {"reply 0", standin::Reply::fixed(200, "0"), {}},
-        {"reply ok", standin::Reply::fixed(200, "ok"), {}},
+        {"reply 0", standin::Reply::fixed(200, "0"), {"Resposta recusada: 0"}},
+        {"reply ok", standin::Reply::fixed(200, "ok\n"), {"Resposta recusada: ok "}},
+        {"redirect to http://, body 1",
+         standin::Reply::redirect("http://127.0.0.1/app.php", 302, "1"),
+         {"Resposta recusada: HTTP/1.1 302 Found"}},
         {"status 500",
          standin::Reply::fixed(500, "1"),
          {"Falha ao atualizar JSON - 15/06/2026 10:15:00", "HTTP/1.1 500 Internal Server Error"}},
@@ -132,7 +135,10 @@ TEST_F(SyncRunTest, OfflineRunLeavesNoTrace) {
 TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     std::vector<FeedRun> runs;
     SyncRun run(*programa, balloons);
-    run.setFeedMode([&](const FeedRun& feed) { runs.push_back(feed); });
+    run.setFeedMode([&](const FeedRun& feed) {
+        runs.push_back(feed);
+        return runs.size() - 1;  // the second run has a failed feed
+    });
 
     SyncEntrada e = entrada(false);
     e.novoenvio = "https://exemplo/api";
@@ -145,11 +151,13 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     EXPECT_EQ(runs[0].baseAddress, "https://exemplo/api");
     EXPECT_TRUE(runs[0].qualidade);
     EXPECT_EQ(saida.lbDatahora, "15/06/2026 10:15:00");
+    EXPECT_EQ(saida.feedsComFalha, 0u);
     EXPECT_FALSE(saida.jsonPainel) << "feed mode never rebuilds the panel";
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
 
     e.enviarCompleto = true;
-    run.executar(e);
+    saida = run.executar(e);
+    EXPECT_EQ(saida.feedsComFalha, 1u);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].dataInicio, DateTime::date(1900, 1, 1));
     EXPECT_EQ(runs[1].dataFim, DateTime::date(9999, 12, 1));
@@ -167,6 +175,7 @@ TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
     SyncRun run(semTabelas, balloons);
     const SyncSaida saida = run.executar(entrada(true));
     EXPECT_TRUE(saida.aceito);
+    EXPECT_TRUE(saida.documentoFalhou);
     EXPECT_FALSE(saida.jsonPainel) << "the next post must not send an empty document";
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0], "Falha ao Criar JSON - 15/06/2026 10:15:00");

@@ -103,11 +103,12 @@ Reply Reply::hang(std::chrono::milliseconds duration) {
     return reply;
 }
 
-Reply Reply::redirect(std::string location, int status) {
+Reply Reply::redirect(std::string location, int status, std::string body) {
     Reply reply;
     reply.kind = Kind::Redirect;
     reply.status = status;
     reply.location = std::move(location);
+    reply.body = std::move(body);
     return reply;
 }
 
@@ -265,6 +266,9 @@ void ApiStandin::Impl::answer(const Reply& reply, const RecordedRequest& request
         case Reply::Kind::Redirect:
             res.status = reply.status;
             res.set_header("Location", reply.location);
+            if (!reply.body.empty()) {
+                res.set_content(reply.body, reply.contentType.c_str());
+            }
             return;
         case Reply::Kind::Hang: {
             std::unique_lock lock(mutex);

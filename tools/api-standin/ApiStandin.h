@@ -18,7 +18,7 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "text/html; charset=UTF-8";
-    std::string location;                 // Redirect
+    std::string location;                 // Redirect, with body when it is set
     std::chrono::milliseconds hangFor{};  // Hang
 
     // 200 with "1" to a form post (the reporting API's "accepted") and "OK"
@@ -29,7 +29,7 @@ struct Reply {
     // Answers as usual only after this long, or at once when the stand-in
     // stops: longer than a client's time-out, it looks like a hung server.
     static Reply hang(std::chrono::milliseconds duration);
-    static Reply redirect(std::string location, int status = 302);
+    static Reply redirect(std::string location, int status = 302, std::string body = {});
 };
 
 using NameValues = std::vector<std::pair<std::string, std::string>>;

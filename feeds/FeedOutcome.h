@@ -1,0 +1,36 @@
+#pragma once
+
+#include "net/HttpsClient.h"
+
+namespace corvexa::feeds {
+
+// What became of one feed call.
+enum class FeedOutcome {
+    Sent,         // answered with a success status
+    Empty,        // no rows: nothing to send
+    Failed,       // failed without word from the host: query, document, address, redirect
+    Rejected,     // the host answered with an error status
+    Unreachable,  // the host could not be reached at all
+    TimedOut,     // the host took the request and did not answer in time
+    NotTried,     // the host was given up earlier in the run
+};
+
+inline bool failed(FeedOutcome outcome) {
+    return outcome != FeedOutcome::Sent && outcome != FeedOutcome::Empty;
+}
+
+inline FeedOutcome outcomeOf(const net::HttpError& error) {
+    switch (error.kind()) {
+        case net::HttpError::Kind::Status:
+            return FeedOutcome::Rejected;
+        case net::HttpError::Kind::Unreachable:
+            return FeedOutcome::Unreachable;
+        case net::HttpError::Kind::TimedOut:
+            return FeedOutcome::TimedOut;
+        case net::HttpError::Kind::Other:
+            break;
+    }
+    return FeedOutcome::Failed;
+}
+
+}  // namespace corvexa::feeds
