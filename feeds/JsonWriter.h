@@ -42,5 +42,6 @@ void appendJsonString(std::string& out, std::string_view text);
 // The general format with 15 significant digits: 125.5, 100, 0.25, -3.1;
 // exponent form beyond 15 integer digits or below 0.0001 (1E15, 5E-5).
 std::string formatJsonNumber(const Decimal& value);
+void appendJsonNumber(std::string& out, const Decimal& value);
 
 }  // namespace corvexa::feeds
