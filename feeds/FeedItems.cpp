@@ -61,6 +61,7 @@ void writeFeedItems(JsonWriter& json, db::Query& query, const std::vector<Member
     const std::vector<BoundMember> bound = bindMembers(query, members);
     std::string scratch;
     for (; !query.eof(); query.next()) {
+        json.makeRoom();
         json.beginObject();
         for (const BoundMember& member : bound)
             writeMember(json, member, callMonthYear, scratch);

@@ -1,5 +1,6 @@
 #include "feeds/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -165,6 +166,10 @@ void JsonWriter::beforeValue() {
         }
         m_containerHasItems.back() = true;
     }
+}
+
+void JsonWriter::growRoom() {
+    m_out.reserve(std::max(m_out.capacity() * 4, m_out.size() + kItemRoom));
 }
 
 void JsonWriter::beginObject() {
