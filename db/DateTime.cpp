@@ -28,6 +28,31 @@ std::string formatted(const char* pattern, Args... args) {
     return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
+// Writes `width` digits of 0 <= value < 10^width.
+char* writeDigits(char* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return at + width;
+}
+
+// Fields that fit their fixed widths are written digit by digit; anything
+// else goes through snprintf so the text is the same either way.
+bool fitsFixedWidth(const DateTime& d) {
+    const auto twoDigits = [](int v) { return v >= 0 && v <= 99; };
+    return d.year >= 0 && d.year <= 9999 && twoDigits(d.month) && twoDigits(d.day) &&
+           twoDigits(d.hour) && twoDigits(d.minute) && twoDigits(d.second);
+}
+
+char* writeHhMmSs(char* at, const DateTime& d) {
+    at = writeDigits(at, d.hour, 2);
+    *at++ = ':';
+    at = writeDigits(at, d.minute, 2);
+    *at++ = ':';
+    return writeDigits(at, d.second, 2);
+}
+
 }  // namespace
 
 bool isLeapYear(int year) {
@@ -58,7 +83,9 @@ std::string formatDdMmYyyy(const DateTime& d) {
 }
 
 std::string formatHhMmSs(const DateTime& d) {
-    return formatted("%02d:%02d:%02d", d.hour, d.minute, d.second);
+    std::string text;
+    appendHhMmSs(text, d);
+    return text;
 }
 
 std::string formatDdMmYyyyHhMmSs(const DateTime& d) {
@@ -66,7 +93,34 @@ std::string formatDdMmYyyyHhMmSs(const DateTime& d) {
 }
 
 std::string formatIsoDateTime(const DateTime& d) {
-    return formatted("%04d-%02d-%02d ", d.year, d.month, d.day) + formatHhMmSs(d);
+    std::string text;
+    appendIsoDateTime(text, d);
+    return text;
+}
+
+void appendHhMmSs(std::string& out, const DateTime& d) {
+    if (!fitsFixedWidth(d)) {
+        out += formatted("%02d:%02d:%02d", d.hour, d.minute, d.second);
+        return;
+    }
+    char text[8];
+    out.append(text, writeHhMmSs(text, d));
+}
+
+void appendIsoDateTime(std::string& out, const DateTime& d) {
+    if (!fitsFixedWidth(d)) {
+        out += formatted("%04d-%02d-%02d ", d.year, d.month, d.day);
+        appendHhMmSs(out, d);
+        return;
+    }
+    char text[19];
+    char* at = writeDigits(text, d.year, 4);
+    *at++ = '-';
+    at = writeDigits(at, d.month, 2);
+    *at++ = '-';
+    at = writeDigits(at, d.day, 2);
+    *at++ = ' ';
+    out.append(text, writeHhMmSs(at, d));
 }
 
 }  // namespace corvexa

@@ -35,5 +35,8 @@ std::string formatDdMmYyyy(const DateTime& d);        // 15/12/2026
 std::string formatHhMmSs(const DateTime& d);          // 09:05:00
 std::string formatDdMmYyyyHhMmSs(const DateTime& d);  // 15/12/2026 09:05:00
 std::string formatIsoDateTime(const DateTime& d);     // 2026-12-15 09:05:00
+// The same texts appended, for writers of large documents.
+void appendHhMmSs(std::string& out, const DateTime& d);
+void appendIsoDateTime(std::string& out, const DateTime& d);
 
 }  // namespace corvexa

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 #include "db/Connection.h"
@@ -119,30 +120,31 @@ bool Field::isNull() const {
     return readAs<short>(m_query->m_row.data() + m_column->nullOffset) != 0;
 }
 
+std::string_view Field::rawText() const {
+    const unsigned char* p = data();
+    if (m_column->type == SQL_VARYING) {
+        return std::string_view(reinterpret_cast<const char*>(p + 2), readAs<unsigned short>(p));
+    }
+    std::string_view bytes(reinterpret_cast<const char*>(p), m_column->length);
+    while (!bytes.empty() && bytes.back() == ' ')
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
+std::string Field::decodeText(std::string_view bytes) const {
+    if (m_column->charset == kCharsetNone || m_column->charset == kCharsetOctets) {
+        return toUtf8(bytes, m_query->m_connection.noneCharset());
+    }
+    return toUtf8(bytes, SourceCharset::Utf8);
+}
+
 std::string Field::asString() const {
     if (isNull())
         return {};
     const unsigned char* p = data();
-    Connection& connection = m_query->m_connection;
-    const auto decode = [&](std::string_view bytes) {
-        if (m_column->charset == kCharsetNone || m_column->charset == kCharsetOctets) {
-            return toUtf8(bytes, connection.noneCharset());
-        }
-        return toUtf8(bytes, SourceCharset::Utf8);
-    };
     switch (m_column->kind) {
-        case Kind::Text: {
-            std::string_view bytes;
-            if (m_column->type == SQL_VARYING) {
-                const auto length = readAs<unsigned short>(p);
-                bytes = std::string_view(reinterpret_cast<const char*>(p + 2), length);
-            } else {
-                bytes = std::string_view(reinterpret_cast<const char*>(p), m_column->length);
-                while (!bytes.empty() && bytes.back() == ' ')
-                    bytes.remove_suffix(1);
-            }
-            return decode(bytes);
-        }
+        case Kind::Text:
+            return decodeText(rawText());
         case Kind::Integer:
             return std::to_string(asInteger());
         case Kind::Decimal:
@@ -157,11 +159,35 @@ std::string Field::asString() const {
         case Kind::Boolean:
             return *p ? "True" : "False";
         case Kind::Blob:
-            return decode(readTextBlob(readAs<ISC_QUAD>(p)));
+            return decodeText(readTextBlob(readAs<ISC_QUAD>(p)));
         case Kind::Other:
             break;
     }
     throw DbError("Campo " + m_column->name + " não pode ser lido como texto");
+}
+
+std::string_view Field::textView(std::string& scratch) const {
+    if (isNull())
+        return {};
+    if (m_column->kind == Kind::Text) {
+        // ASCII reads the same in every character set.
+        const std::string_view bytes = rawText();
+        if (std::all_of(bytes.begin(), bytes.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            return bytes;
+        }
+    } else if (m_column->kind == Kind::Integer && m_column->scale == 0) {
+        const unsigned char* p = data();
+        const std::int64_t value = m_column->type == SQL_SHORT  ? readAs<short>(p)
+                                   : m_column->type == SQL_LONG ? readAs<int>(p)
+                                                                : readAs<std::int64_t>(p);
+        scratch.resize(24);
+        const auto end = std::to_chars(scratch.data(), scratch.data() + scratch.size(), value).ptr;
+        scratch.resize(static_cast<std::size_t>(end - scratch.data()));
+        return scratch;
+    }
+    scratch = asString();
+    return scratch;
 }
 
 Decimal Field::asDecimal() const {

@@ -18,7 +18,8 @@ class Connection;
 class Query;
 struct PreparedStatement;
 
-// One column of the current row. NULL reads as the zero of each kind: empty
+// One column of the current row; a field taken once reads each row in turn
+// until the query is closed or given another statement. NULL reads as the zero of each kind: empty
 // text, 0, and the zero date 30/12/1899 00:00:00.
 class Field {
 public:
@@ -29,6 +30,10 @@ public:
     const std::string& name() const { return m_column->name; }
     // CHAR columns lose their trailing blanks; numbers are written with a point.
     std::string asString() const;
+    // asString's text without a copy where it can be had: a view into the
+    // row when the bytes need no decoding, else the text made in `scratch`.
+    // Valid until the next row or the next use of scratch.
+    std::string_view textView(std::string& scratch) const;
     Decimal asDecimal() const;       // DOUBLE columns: rounded to 15 significant digits
     std::int64_t asInteger() const;  // fractions rounded half away from zero
     double asDouble() const;
@@ -49,6 +54,8 @@ private:
     friend class Query;
     Field(const Query& query, const Column& column) : m_query(&query), m_column(&column) {}
     const unsigned char* data() const;
+    std::string_view rawText() const;
+    std::string decodeText(std::string_view bytes) const;
     std::string readTextBlob(ISC_QUAD id) const;
 
     const Query* m_query;

@@ -1,10 +1,10 @@
 #include "feeds/FeedFrame.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
 
+#include "feeds/FeedItems.h"
 #include "feeds/JsonWriter.h"
 #include "net/HttpsClient.h"
 
@@ -32,35 +32,6 @@ std::string monthYear(const DateTime& now) {
     return text;
 }
 
-void writeMember(JsonWriter& json, const db::Query& query, const Member& member,
-                 const std::string& callMonthYear) {
-    json.key(member.name);
-    switch (member.kind) {
-        case MemberKind::Text:
-            json.string(query.field(member.column).asString());
-            break;
-        case MemberKind::DateTime:
-            json.dateTime(query.field(member.column).asDateTime());
-            break;
-        case MemberKind::Time:
-            json.time(query.field(member.column).asDateTime());
-            break;
-        case MemberKind::Number:
-            json.number(query.field(member.column).asDecimal());
-            break;
-        case MemberKind::DecimalComma: {
-            // The Brazilian setting writes decimals with a comma.
-            std::string text = query.field(member.column).asString();
-            std::replace(text.begin(), text.end(), '.', ',');
-            json.string(text);
-            break;
-        }
-        case MemberKind::MonthYear:
-            json.string(callMonthYear);
-            break;
-    }
-}
-
 }  // namespace
 
 bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
@@ -83,13 +54,7 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
     json.beginObject();
     json.key(feed.wrapperKey);
     json.beginArray();
-    for (; !query.eof(); query.next()) {
-        json.beginObject();
-        for (const Member& member : feed.members) {
-            writeMember(json, query, member, callMonthYear);
-        }
-        json.endObject();
-    }
+    writeFeedItems(json, query, feed.members, callMonthYear);
     json.endArray();
     json.endObject();
     return true;

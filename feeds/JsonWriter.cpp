@@ -1,5 +1,8 @@
 #include "feeds/JsonWriter.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace corvexa::feeds {
@@ -72,45 +75,83 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-std::string formatJsonNumber(const Decimal& value) {
-    const Decimal rounded = value.roundedToSignificant(kSignificantDigits);
+namespace {
+
+using Magnitude = unsigned __int128;
+
+// 10^15: magnitudes below it have at most 15 digits and need no rounding.
+constexpr Magnitude kFirstSixteenDigitMagnitude = 1'000'000'000'000'000;
+
+// Writes the decimal digits of m ending at `end`; returns where they start.
+char* writeDigitsBackwards(char* end, Magnitude m) {
+    // 64-bit division while the value fits: most numbers never leave it.
+    while (m > UINT64_MAX) {
+        *--end = static_cast<char>('0' + static_cast<int>(m % 10));
+        m /= 10;
+    }
+    auto small = static_cast<std::uint64_t>(m);
+    do {
+        *--end = static_cast<char>('0' + static_cast<int>(small % 10));
+        small /= 10;
+    } while (small != 0);
+    return end;
+}
+
+}  // namespace
+
+void appendJsonNumber(std::string& out, const Decimal& value) {
+    const auto magnitudeOf = [](const Decimal& d) {
+        return d.isNegative() ? static_cast<Magnitude>(-d.units())
+                              : static_cast<Magnitude>(d.units());
+    };
+    const Decimal rounded = magnitudeOf(value) < kFirstSixteenDigitMagnitude
+                                ? value
+                                : value.roundedToSignificant(kSignificantDigits);
     if (rounded.isZero()) {
-        return "0";
+        out += '0';
+        return;
     }
     // The significant digits, and the power of ten of the first one.
-    std::string digits;
-    for (const char c : rounded.toString()) {
-        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) {
-            digits += c;
-        }
-    }
-    const int exponent = static_cast<int>(digits.size()) - 1 - rounded.scale();
-    digits.erase(digits.find_last_not_of('0') + 1);
+    char buffer[48];
+    char* const digitsEnd = buffer + sizeof buffer;
+    const char* digits = writeDigitsBackwards(digitsEnd, magnitudeOf(rounded));
+    const auto count = static_cast<int>(digitsEnd - digits);
+    const int exponent = count - 1 - rounded.scale();
+    std::string_view significant(digits, static_cast<std::size_t>(count));
+    significant.remove_suffix(significant.size() - 1 - significant.find_last_not_of('0'));
 
-    std::string text = rounded.isNegative() ? "-" : "";
+    if (rounded.isNegative()) {
+        out += '-';
+    }
     if (exponent >= kSignificantDigits || exponent < kSmallestPlainExponent) {
-        text += digits[0];
-        if (digits.size() > 1) {
-            text += '.';
-            text.append(digits, 1);
+        out += significant[0];
+        if (significant.size() > 1) {
+            out += '.';
+            out.append(significant, 1);
         }
-        text += 'E';
-        text += std::to_string(exponent);
+        out += 'E';
+        char text[16];
+        out.append(text, std::to_chars(text, text + sizeof text, exponent).ptr);
     } else if (exponent < 0) {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text += digits;
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += significant;
     } else {
         const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= wholeDigits) {
-            text += digits;
-            text.append(wholeDigits - digits.size(), '0');
+        if (significant.size() <= wholeDigits) {
+            out += significant;
+            out.append(wholeDigits - significant.size(), '0');
         } else {
-            text.append(digits, 0, wholeDigits);
-            text += '.';
-            text.append(digits, wholeDigits);
+            out.append(significant, 0, wholeDigits);
+            out += '.';
+            out.append(significant, wholeDigits);
         }
     }
+}
+
+std::string formatJsonNumber(const Decimal& value) {
+    std::string text;
+    appendJsonNumber(text, value);
     return text;
 }
 
@@ -125,6 +166,10 @@ void JsonWriter::beforeValue() {
         }
         m_containerHasItems.back() = true;
     }
+}
+
+void JsonWriter::growRoom() {
+    m_out.reserve(std::max(m_out.capacity() * 4, m_out.size() + kItemRoom));
 }
 
 void JsonWriter::beginObject() {
@@ -163,17 +208,22 @@ void JsonWriter::string(std::string_view text) {
 
 void JsonWriter::number(const Decimal& value) {
     beforeValue();
-    m_out += formatJsonNumber(value);
+    appendJsonNumber(m_out, value);
 }
 
 void JsonWriter::dateTime(const DateTime& value) {
     beforeValue();
-    appendJsonString(m_out, formatIsoDateTime(value));
+    // Digits and separators only: nothing to escape.
+    m_out += '"';
+    appendIsoDateTime(m_out, value);
+    m_out += '"';
 }
 
 void JsonWriter::time(const DateTime& value) {
     beforeValue();
-    appendJsonString(m_out, formatHhMmSs(value));
+    m_out += '"';
+    appendHhMmSs(m_out, value);
+    m_out += '"';
 }
 
 }  // namespace corvexa::feeds

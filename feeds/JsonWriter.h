@@ -27,8 +27,19 @@ public:
     void dateTime(const DateTime& value);  // "yyyy-mm-dd hh:nn:ss"
     void time(const DateTime& value);      // "hh:nn:ss"
 
+    // For writers of long arrays, before each item: when the body is about
+    // to fill up, its room grows fourfold rather than doubling, so a large
+    // body is copied and faulted in far less often. Room never written is
+    // address space only, not resident memory.
+    void makeRoom() {
+        if (m_out.capacity() - m_out.size() < kItemRoom)
+            growRoom();
+    }
+
 private:
+    static constexpr std::size_t kItemRoom = 4096;
     void beforeValue();
+    void growRoom();
 
     std::string& m_out;
     std::vector<bool> m_containerHasItems;
@@ -42,5 +53,6 @@ void appendJsonString(std::string& out, std::string_view text);
 // The general format with 15 significant digits: 125.5, 100, 0.25, -3.1;
 // exponent form beyond 15 integer digits or below 0.0001 (1E15, 5E-5).
 std::string formatJsonNumber(const Decimal& value);
+void appendJsonNumber(std::string& out, const Decimal& value);
 
 }  // namespace corvexa::feeds

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -97,6 +100,27 @@ TEST_F(QueryTest, TextArrivesAsUtf8) {
     EXPECT_EQ(q.field("nome").asString(), "TV 42\"");
 }
 
+TEST_F(QueryTest, FieldsTakenOnceReadEveryRowAndTheirTextViewIsTheirText) {
+    Query q(*connection);
+    q.setSql(
+        "select id, m, d, dia, hora, quando, nome, codigo, cru, cast(id as smallint) s, "
+        "cast(id as bigint) * -100000000000 b from valores order by id");
+    q.open();
+    std::vector<Field> fields;
+    for (std::size_t i = 0; i < q.fieldCount(); ++i)
+        fields.push_back(q.field(i));
+    std::vector<std::string> ids;
+    std::string scratch = "left over";
+    for (; !q.eof(); q.next()) {
+        ids.push_back(fields[0].asString());
+        for (const Field& field : fields) {
+            EXPECT_EQ(field.textView(scratch), q.field(field.name()).asString())
+                << field.name() << " of row " << ids.back();
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "101", "102", "103"}));
+}
+
 TEST_F(QueryTest, NoneColumnsAreDecodedWithTheConfiguredCharset) {
     testing::TestDatabase legacy("query_none", "NONE", false);
     legacy.execute("create table t (id integer, nome varchar(20))");
@@ -118,6 +142,8 @@ TEST_F(QueryTest, NoneColumnsAreDecodedWithTheConfiguredCharset) {
     raw.open();
     EXPECT_EQ(raw.field("nome").asString(), "A\xEF\xBF\xBD\xEF\xBF\xBD")
         << "bytes that are not UTF-8 never leave as invalid UTF-8";
+    std::string scratch;
+    EXPECT_EQ(raw.field("nome").textView(scratch), "A\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(QueryTest, DateMarkersBindByPositionAsTheServerTypesThem) {

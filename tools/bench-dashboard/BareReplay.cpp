@@ -118,8 +118,9 @@ BareReplay::Prepared& BareReplay::prepare(const std::string& sql) {
     db::MarkedStatement marked = db::replaceNamedMarkers(sql);
     auto prepared = std::make_unique<Prepared>();
     prepared->markers = std::move(marked.markers);
+    prepared->text = std::move(marked.text);
     prepared->statement =
-        m_attachment->prepare(&status, m_transaction, 0, marked.text.c_str(), kDialect,
+        m_attachment->prepare(&status, m_transaction, 0, prepared->text.c_str(), kDialect,
                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     prepared->input = prepared->statement->getInputMetadata(&status);
     prepared->output = prepared->statement->getOutputMetadata(&status);
@@ -211,6 +212,36 @@ ReplayCount BareReplay::run(std::vector<double>* stepTimes) {
             ++count.statements;
         }
     } catch (const Firebird::FbException& error) {
+        throw failure(error, m_master);
+    }
+    return count;
+}
+
+ReplayCount BareReplay::runPreparingEachTime() {
+    ReplayCount count;
+    Firebird::IStatement* statement = nullptr;
+    try {
+        Firebird::ThrowStatusWrapper status(m_status);
+        for (Step& step : m_steps) {
+            statement =
+                m_attachment->prepare(&status, m_transaction, 0, step.prepared->text.c_str(),
+                                      kDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            Firebird::IMessageMetadata* output = statement->getOutputMetadata(&status);
+            Firebird::IResultSet* cursor =
+                statement->openCursor(&status, m_transaction, step.prepared->input,
+                                      step.input.empty() ? nullptr : step.input.data(), output, 0);
+            while (cursor->fetchNext(&status, m_row.data()) == Firebird::IStatus::RESULT_OK) {
+                ++count.rows;
+            }
+            cursor->close(&status);
+            output->release();
+            statement->free(&status);
+            statement = nullptr;
+            ++count.statements;
+        }
+    } catch (const Firebird::FbException& error) {
+        if (statement)
+            statement->release();
         throw failure(error, m_master);
     }
     return count;

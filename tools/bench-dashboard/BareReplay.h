@@ -68,6 +68,10 @@ public:
     // With `stepTimes`, each statement's time (ms) is added at its place, in
     // the order recorded, to show where a run's time goes.
     ReplayCount run(std::vector<double>* stepTimes = nullptr);
+    // The naive way: every statement prepared, executed and freed again at
+    // each use, as a query object that is closed, given its text and opened
+    // for every figure would do.
+    ReplayCount runPreparingEachTime();
     const std::string& sqlOf(std::size_t step) const { return m_steps[step].sql; }
     std::size_t distinctStatements() const { return m_prepared.size(); }
     // What preparing every distinct statement took (outside run()).
@@ -79,6 +83,7 @@ private:
         Firebird::IMessageMetadata* input = nullptr;
         Firebird::IMessageMetadata* output = nullptr;
         std::vector<std::string> markers;
+        std::string text;  // with positional markers, as the server takes it
     };
     struct Step {
         const Prepared* prepared = nullptr;

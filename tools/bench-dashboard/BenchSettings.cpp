@@ -34,7 +34,9 @@ std::string benchUsage(const std::string& program) {
            " --server HOST/PORT --database PATH --password PW\n"
            "         [--user SYSDBA] [--charset CS] [--today YYYY-MM-DD]\n"
            "         [--runs N] [--warmup W]   (W >= 2: the first run is recorded for\n"
-           "         the floor, the others give the peak memory)\n";
+           "         the floor, the others give the peak memory)\n"
+           "         [--growth N]   (dashboard: resident memory after N builds against\n"
+           "         after the first 10, instead of the timing)\n";
 }
 
 BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
@@ -64,6 +66,8 @@ BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
             settings.runs = parseCount(name, value, 1);
         } else if (name == "--warmup") {
             settings.warmups = parseCount(name, value, 2);
+        } else if (name == "--growth") {
+            settings.growthBuilds = parseCount(name, value, 20);
         } else {
             throw UsageError("unknown argument '" + name + "'");
         }

@@ -20,6 +20,8 @@ struct BenchSettings {
     std::optional<DateTime> today;
     int runs = 0;
     int warmups = 0;  // at least 2: the first run is recorded for the floor
+    // Builds of the memory-growth run (dashboard only); 0: the timed comparison.
+    int growthBuilds = 0;
 };
 
 class UsageError : public std::runtime_error {
@@ -28,7 +30,7 @@ public:
 };
 
 // --server HOST/PORT --database PATH --password PW [--user NAME] [--charset CS]
-// [--today YYYY-MM-DD] [--runs N] [--warmup W]; `defaults` gives runs and
+// [--today YYYY-MM-DD] [--runs N] [--warmup W] [--growth N]; `defaults` gives runs and
 // warm-ups. Throws UsageError naming the faulty argument.
 BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
                                   const BenchSettings& defaults);

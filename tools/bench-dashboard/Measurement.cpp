@@ -27,17 +27,32 @@ double processCpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-std::int64_t peakResidentKiB() {
+namespace {
+
+// A "Name:   123 kB" line of /proc/self/status; -1 when missing.
+std::int64_t statusKiB(const std::string& name) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            std::istringstream fields(line.substr(6));
+        if (line.rfind(name, 0) == 0) {
+            std::istringstream fields(line.substr(name.size()));
             std::int64_t kib = 0;
             fields >> kib;
             return kib;
         }
     }
+    return -1;
+}
+
+}  // namespace
+
+std::int64_t residentKiB() {
+    return statusKiB("VmRSS:");
+}
+
+std::int64_t peakResidentKiB() {
+    if (const std::int64_t kib = statusKiB("VmHWM:"); kib >= 0)
+        return kib;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;

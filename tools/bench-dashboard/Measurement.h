@@ -49,6 +49,8 @@ PairedTimes measurePairs(int runs, const std::function<void()>& ours,
 // The process's peak resident memory in KiB (VmHWM, or ru_maxrss where
 // /proc is missing).
 std::int64_t peakResidentKiB();
+// The process's resident memory now, in KiB (VmRSS).
+std::int64_t residentKiB();
 // Starts the peak over from the current resident size, so that one phase's
 // peak can be read on its own; false where the system does not allow it.
 bool resetPeakResident();

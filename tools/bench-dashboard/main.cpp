@@ -94,12 +94,35 @@ void printRow(const char* name, const bench::Summary& s) {
     std::printf("  %-28s %10.1f %10.1f %10.1f\n", name, s.median, s.min, s.max);
 }
 
+// A program that builds the dashboard every few minutes all day must not
+// grow: resident memory after all the builds against after the first ten.
+int runGrowth(DashboardBuild& build, int builds) {
+    constexpr int kFirst = 10;
+    bench::Stopwatch watch;
+    for (int i = 0; i < kFirst; ++i)
+        build.run();
+    const std::int64_t afterFirst = bench::residentKiB();
+    for (int i = kFirst; i < builds; ++i)
+        build.run();
+    const std::int64_t afterAll = bench::residentKiB();
+    std::printf("Dashboard memory growth: %d builds in one process (%.1f s)\n", builds,
+                watch.milliseconds() / 1000.0);
+    std::printf(
+        "  resident after %d builds %s, after %d builds %s: growth %s (%+.1f%%)\n", kFirst,
+        bench::formatKiB(afterFirst).c_str(), builds, bench::formatKiB(afterAll).c_str(),
+        bench::formatKiB(afterAll - afterFirst).c_str(),
+        100.0 * static_cast<double>(afterAll - afterFirst) / static_cast<double>(afterFirst));
+    return 0;
+}
+
 int runBenchmark(const bench::BenchSettings& settings) {
     const auto client = db::ClientLibrary::load(platform::programFolder());
     db::Connection connection(client, settings.connection);
     connection.open();
     const auto clock = benchClock(settings);
     DashboardBuild build(connection, *clock);
+    if (settings.growthBuilds > 0)
+        return runGrowth(build, settings.growthBuilds);
 
     // The first warm-up build is recorded: its statements are the floor's.
     std::vector<bench::RecordedStatement> recorded;
@@ -135,6 +158,14 @@ int runBenchmark(const bench::BenchSettings& settings) {
         },
         [&] { floor.run(); });
 
+    // The naive way on its own, between the same kind of runs.
+    std::vector<double> naiveTimes;
+    for (int i = 0; i < settings.runs; ++i) {
+        bench::Stopwatch watch;
+        floor.runPreparingEachTime();
+        naiveTimes.push_back(watch.milliseconds());
+    }
+
     // The same work on both sides: a last build must open exactly what was
     // recorded, with the same values.
     {
@@ -160,11 +191,16 @@ int runBenchmark(const bench::BenchSettings& settings) {
     std::printf("  %-28s %10s %10s %10s\n", "time of one build (ms)", "median", "min", "max");
     printRow("Corvexa (GerarJSON)", buildSummary);
     printRow("bare Firebird API (floor)", floorSummary);
+    const bench::Summary naiveSummary = bench::summarize(naiveTimes);
+    printRow("prepared at every use (naive)", naiveSummary);
     printRow("  client CPU, Corvexa", bench::summarize(times.oursCpu));
     printRow("  client CPU, floor", bench::summarize(times.floorCpu));
     std::printf("  %-28s %10.3f   (goal <= %.2f: %s; median of paired ratios %.3f)\n",
                 "ratio Corvexa / floor", ratio, kGoal, ratio <= kGoal ? "met" : "NOT met",
                 bench::summarize(times.ratios).median);
+    std::printf("  %-28s %10.3f   (naive / floor %.3f)\n", "ratio Corvexa / naive",
+                buildSummary.median / naiveSummary.median,
+                naiveSummary.median / floorSummary.median);
     if (separatePeaks) {
         std::printf("  %-28s %10s   (bare API floor: %s)\n", "peak memory (VmHWM)",
                     bench::formatKiB(buildPeak).c_str(), bench::formatKiB(floorPeak).c_str());
