@@ -74,7 +74,8 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
     connect(m_baloes.get(), &BaloesJanela::balao, this, &TForm1::mensagens);
 
     ui->editMinutos->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), ui->editMinutos));
+        new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), ui->editMinutos));
+    m_contagem.setLog(&m_logComArquivo);
     ui->Memo1->setPlainText(lerTexto(m_pastas.amostraJson()));
     ui->btn_ligar->hide();
     ui->btnDesligar->hide();
