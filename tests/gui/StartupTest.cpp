@@ -76,6 +76,7 @@ TEST_F(StartupTest, WithoutANotificationAreaTheWindowStaysShown) {
 // The box holds four digits: a stored 1440 is neither cut to 144 nor saved
 // back cut. Out of range counts as 5 minutes, with a line saying so.
 TEST_F(StartupTest, StoredIntervalIsShownWholeAndOutOfRangeCountsAsFiveMinutes) {
+    comBanco();  // no message box about the company record
     struct Caso {
         std::string tempo;
         QString rotulo;
@@ -101,11 +102,10 @@ TEST_F(StartupTest, StoredIntervalIsShownWholeAndOutOfRangeCountsAsFiveMinutes) 
         }
     }
 
-    comAppIni("ligado=S\ntempo=1440");
+    // LIGAR saves the box as shown.
+    comAppIni("tempo=1440");
     abrir(false);
-    QTest::keyClicks(w<QLineEdit>("editSenha"), "0527");
-    Resposta resposta(QMessageBox::No);
-    QTest::mouseClick(w("btnDesligar"), Qt::LeftButton);
+    QTest::mouseClick(w("btn_ligar"), Qt::LeftButton);
     EXPECT_EQ(salvo().tempo, "1440");
 }
 
