@@ -64,7 +64,8 @@ AppSettings loadAppSettings(const std::filesystem::path& configDir,
 // section (cafile, [instalacao], comments) is kept as it was; installation
 // values are never added. The file is replaced atomically: on failure a
 // std::runtime_error is thrown and the old file is intact. An existing file
-// that cannot be read is not overwritten (that would lose its other keys).
+// that cannot be read is not overwritten (that would lose its other keys),
+// nor is a read-only one. The file keeps its encoding (UTF-16 included).
 void saveAppSettings(const std::filesystem::path& configDir, const AppSettings& settings,
                      const std::string& liga);
 

@@ -2,19 +2,47 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace corvexa::shell {
 
-int minutosDoIntervalo(const std::string& texto) {
-    int minutos = 0;
+namespace {
+
+// The text as a whole number (optional sign), or nothing when it is not one.
+// A number too large for an int still counts as a number.
+std::optional<long long> numero(const std::string& texto) {
     const char* first = texto.data();
     const char* last = first + texto.size();
-    if (first != last && *first == '+')
+    if (first != last && *first == '+') {
         ++first;
-    const auto [end, error] = std::from_chars(first, last, minutos);
-    if (texto.empty() || error != std::errc() || end != last)
-        return 5;
-    return minutos;
+        if (first != last && *first == '-')
+            return std::nullopt;
+    }
+    long long valor = 0;
+    const auto [end, error] = std::from_chars(first, last, valor);
+    if (texto.empty() || end != last)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return *first == '-' ? -1 : kIntervaloMaximo + 1LL;
+    if (error != std::errc())
+        return std::nullopt;
+    return valor;
+}
+
+bool dentroDoLimite(long long minutos) {
+    return minutos >= 1 && minutos <= kIntervaloMaximo;
+}
+
+}  // namespace
+
+int minutosDoIntervalo(const std::string& texto) {
+    const auto minutos = numero(texto);
+    return minutos && dentroDoLimite(*minutos) ? int(*minutos) : kIntervaloPadrao;
+}
+
+bool intervaloForaDoLimite(const std::string& texto) {
+    const auto minutos = numero(texto);
+    return minutos && !dentroDoLimite(*minutos);
 }
 
 std::string contagemTexto(int segundos) {
@@ -23,10 +51,20 @@ std::string contagemTexto(int segundos) {
     return text;
 }
 
-void Countdown::iniciar(const std::string& tempo) {
-    m_restante = minutosDoIntervalo(tempo) * 60;
-    m_rotulo = "Próxima sincronização em: " + contagemTexto(m_restante);
+void Countdown::contarDe(const std::string& intervalo) {
+    if (intervaloForaDoLimite(intervalo) && intervalo != m_avisado) {
+        m_avisado = intervalo;
+        if (m_log)
+            m_log->append("Intervalo de sincronização \"" + intervalo +
+                          "\" fora de 1 a 1440 minutos: usando 5 minutos.");
+    }
+    m_restante = minutosDoIntervalo(intervalo) * 60;
     m_ativo = true;
+}
+
+void Countdown::iniciar(const std::string& tempo) {
+    contarDe(tempo);
+    m_rotulo = "Próxima sincronização em: " + contagemTexto(m_restante);
 }
 
 Countdown::Acao Countdown::tick(const DateTime& agora) {
@@ -42,8 +80,7 @@ Countdown::Acao Countdown::tick(const DateTime& agora) {
 }
 
 void Countdown::reiniciar(const std::string& intervaloBox) {
-    m_restante = minutosDoIntervalo(intervaloBox) * 60;
-    m_ativo = true;
+    contarDe(intervaloBox);
 }
 
 }  // namespace corvexa::shell

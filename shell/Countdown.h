@@ -2,12 +2,21 @@
 
 #include <string>
 
+#include "core/LogSink.h"
 #include "db/DateTime.h"
 
 namespace corvexa::shell {
 
-// The interval box's text in minutes: empty or not a whole number counts as 5.
+inline constexpr int kIntervaloPadrao = 5;
+inline constexpr int kIntervaloMaximo = 1440;  // one day
+
+// The interval box's text in minutes: empty or not a whole number counts as
+// 5, and so does a number outside 1 to 1440 (zero or less would sync at
+// every tick; a huge one would overflow the count of seconds).
 int minutosDoIntervalo(const std::string& texto);
+
+// A whole number outside 1 to 1440: worth a log line, unlike an empty box.
+bool intervaloForaDoLimite(const std::string& texto);
 
 // "%.2d:%.2d" of the seconds left, minutes and seconds each truncated toward
 // zero, so minus one second reads 00:-01.
@@ -32,12 +41,20 @@ public:
     // the interval box, as it reads now.
     void reiniciar(const std::string& intervaloBox);
 
+    // Where the line about an interval out of range goes; written once per
+    // offending text, not at every restart.
+    void setLog(LogSink* log) { m_log = log; }
+
     bool ativo() const { return m_ativo; }
     void parar() { m_ativo = false; }
     int restante() const { return m_restante; }
     const std::string& rotulo() const { return m_rotulo; }
 
 private:
+    void contarDe(const std::string& intervalo);
+
+    LogSink* m_log = nullptr;
+    std::string m_avisado;  // the out-of-range text already logged
     int m_restante = 0;
     bool m_ativo = false;
     std::string m_rotulo = "....";

@@ -32,7 +32,6 @@ constexpr std::string_view kNewline = "\r\n";
 #else
 constexpr std::string_view kNewline = "\n";
 #endif
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
 
 std::string_view trimmed(std::string_view text) {
@@ -65,6 +64,11 @@ std::string pathText(const fs::path& path) {
 [[noreturn]] void failSave(const fs::path& file, const std::string& step, std::error_code error) {
     throw std::runtime_error("Cannot save " + pathText(file) + ": " + step + ": " +
                              error.message());
+}
+
+[[noreturn]] void failReadOnly(const fs::path& file) {
+    throw std::runtime_error("Cannot save " + pathText(file) +
+                             ": the file is read-only; it was left as it is");
 }
 
 // A symbolic link is written through, not replaced by a plain file.
@@ -119,6 +123,13 @@ void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
         const std::error_code error = lastError();
         ::DeleteFileW(temp.c_str());
         failSave(file, "cannot replace it with " + pathText(temp), error);
+    }
+}
+
+void refuseReadOnly(const fs::path& file) {
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        failReadOnly(file);
     }
 }
 
@@ -186,6 +197,19 @@ void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
     }
 }
 
+// Even root, who may write anything, leaves a file without write
+// permission alone.
+void refuseReadOnly(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return;  // a new file, or a failure the save itself reports
+    }
+    const bool noWriteBit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBit || ::access(file.c_str(), W_OK) != 0) {
+        failReadOnly(file);
+    }
+}
+
 #endif
 
 }  // namespace
@@ -219,20 +243,25 @@ IniFile::Line IniFile::classify(std::string raw) {
     return line;
 }
 
-IniFile IniFile::parse(std::string_view text) {
+IniFile IniFile::parse(std::string_view bytes) {
     IniFile ini;
-    if (text.starts_with(kUtf8Bom)) {
-        ini.m_bom = true;
-        text.remove_prefix(kUtf8Bom.size());
-    }
+    IniText decoded = decodeIni(bytes);
+    ini.m_encoding = decoded.encoding;
+    ini.m_oddByte = std::move(decoded.oddByte);
+    std::string_view text = decoded.text;
     while (!text.empty()) {
-        const auto end = text.find('\n');
+        const auto newline = text.find('\n');
+        const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
         std::string_view raw = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (raw.ends_with('\r')) {
-            raw.remove_suffix(1);
+        text.remove_prefix(end);
+        // Every CR before the line end belongs to the ending, not the value.
+        size_t content = raw.size() - (newline == std::string_view::npos ? 0 : 1);
+        while (content > 0 && raw[content - 1] == '\r') {
+            --content;
         }
-        ini.m_lines.push_back(classify(std::string(raw)));
+        Line line = classify(std::string(raw.substr(0, content)));
+        line.ending = raw.substr(content);
+        ini.m_lines.push_back(std::move(line));
     }
     return ini;
 }
@@ -356,13 +385,15 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     auto header = findSection(section);
     if (!header) {
         if (!m_lines.empty() && !trimmed(m_lines.back().raw).empty()) {
-            m_lines.push_back(classify(""));
+            insertLine(m_lines.size(), "");
         }
-        m_lines.push_back(classify("[" + std::string(section) + "]"));
+        insertLine(m_lines.size(), "[" + std::string(section) + "]");
         header = m_lines.size() - 1;
     }
     if (const auto entry = findEntry(*header, key)) {
+        std::string ending = std::move(m_lines[*entry].ending);
         m_lines[*entry] = classify(m_lines[*entry].name + "=" + std::string(value));
+        m_lines[*entry].ending = std::move(ending);
         return;
     }
     // After the section's last key, so blank lines and comments that lead
@@ -374,24 +405,47 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
             at = i + 1;
         }
     }
-    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at),
-                   classify(std::string(key) + "=" + std::string(value)));
+    insertLine(at, std::string(key) + "=" + std::string(value));
+}
+
+std::string IniFile::newLineEnding() const {
+    for (const Line& line : m_lines) {
+        if (line.ending.ends_with("\r\n")) {
+            return "\r\n";
+        }
+        if (line.ending.ends_with('\n')) {
+            return "\n";
+        }
+    }
+    return std::string(kNewline);
+}
+
+void IniFile::insertLine(size_t at, std::string raw) {
+    const std::string ending = newLineEnding();
+    // An unfinished last line is finished before anything follows it.
+    if (at > 0 && m_lines[at - 1].ending.find('\n') == std::string::npos) {
+        m_lines[at - 1].ending += ending;
+    }
+    Line line = classify(std::move(raw));
+    line.ending = ending;
+    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::move(line));
 }
 
 std::string IniFile::text() const {
-    std::string out;
-    if (m_bom) {
-        out += kUtf8Bom;
-    }
+    IniText out;
+    out.encoding = m_encoding;
+    out.oddByte = m_oddByte;
     for (const Line& line : m_lines) {
-        out += line.raw;
-        out += kNewline;
+        out.text += line.raw;
+        out.text += line.ending;
     }
-    return out;
+    return encodeIni(out);
 }
 
 void IniFile::save(const fs::path& file) const {
-    replaceFileAtomically(resolvedTarget(file), text());
+    const fs::path target = resolvedTarget(file);
+    refuseReadOnly(target);
+    replaceFileAtomically(target, text());
 }
 
 fs::path IniFile::temporaryPathFor(const fs::path& file) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/IniEncoding.h"
+
 namespace corvexa {
 
 // A Windows-style INI document, kept line by line so that a save rewrites
@@ -18,8 +20,10 @@ namespace corvexa {
 // dropped, the first matching section and the first matching key win, and
 // lines before the first section belong to none. Values are otherwise taken
 // as written (no quote stripping, no inline comments). Lines starting with
-// ';' or '#' are comments. Text is kept as bytes (normally UTF-8); a UTF-8
-// byte order mark is accepted and written back.
+// ';' or '#' are comments. Text is kept as bytes (normally UTF-8); a file
+// with a byte order mark (UTF-8, UTF-16 LE or BE) is read through it and
+// written back in the same form. Each line keeps its own line ending, so
+// lines that are not set come back byte for byte.
 class IniFile {
 public:
     enum class ReadStatus {
@@ -52,13 +56,17 @@ public:
     // ']' in a section name, empty names).
     void set(std::string_view section, std::string_view key, std::string_view value);
 
-    // The document as file content, with the platform's line ending.
+    // The document as file content. New lines end like the document's first
+    // line (else with the platform's line ending).
     std::string text() const;
+    IniEncoding encoding() const { return m_encoding; }
 
     // Replaces `file` atomically: the content goes to temporaryPathFor(file),
     // is flushed to disk and then renamed over the file, so readers and a
     // crash see either the old or the new content. Throws std::runtime_error
     // naming the file and the system's reason; the old file is then intact.
+    // A read-only file (no write permission, or the read-only attribute on
+    // Windows) is refused rather than replaced: someone locked it on purpose.
     void save(const std::filesystem::path& file) const;
 
     // Where save() writes before the rename: beside the file, same folder.
@@ -67,7 +75,8 @@ public:
 private:
     enum class LineKind { Other, Section, Entry };
     struct Line {
-        std::string raw;  // the line as written, without its line ending
+        std::string raw;     // the line as written, without its line ending
+        std::string ending;  // its line ending as written ("" on an unfinished last line)
         LineKind kind = LineKind::Other;
         std::string name;   // section or key name, blanks trimmed
         std::string value;  // entries only, blanks trimmed
@@ -76,10 +85,13 @@ private:
     static Line classify(std::string raw);
     std::optional<size_t> findSection(std::string_view section) const;
     size_t sectionEnd(size_t header) const;
+    std::string newLineEnding() const;
+    void insertLine(size_t at, std::string raw);
     std::optional<size_t> findEntry(size_t header, std::string_view key) const;
 
     std::vector<Line> m_lines;
-    bool m_bom = false;
+    IniEncoding m_encoding = IniEncoding::Bytes;
+    std::string m_oddByte;  // see IniText
 };
 
 }  // namespace corvexa

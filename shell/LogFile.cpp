@@ -28,6 +28,11 @@ void LogFile::setSecrets(std::vector<std::string> secrets) {
 }
 
 std::string LogFile::masked(std::string line) const {
+    std::lock_guard lock(m_mutex);
+    return maskedLocked(std::move(line));
+}
+
+std::string LogFile::maskedLocked(std::string line) const {
     for (const auto& secret : m_secrets) {
         for (auto at = line.find(secret); at != std::string::npos; at = line.find(secret, at + 6)) {
             line.replace(at, secret.size(), "******");
@@ -51,7 +56,7 @@ void LogFile::rotate() {
 
 void LogFile::write(const DateTime& when, const std::string& line) {
     std::lock_guard lock(m_mutex);
-    const std::string entry = formatDdMmYyyyHhMmSs(when) + " " + masked(line) + "\n";
+    const std::string entry = formatDdMmYyyyHhMmSs(when) + " " + maskedLocked(line) + "\n";
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
     const auto size = std::filesystem::file_size(m_file, ec);

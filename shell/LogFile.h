@@ -30,27 +30,33 @@ public:
     // must never stop the program.
     void write(const DateTime& when, const std::string& line);
 
+    // The line with every secret replaced by "******". Thread-safe.
+    std::string masked(std::string line) const;
+
     const std::filesystem::path& path() const { return m_file; }
 
 private:
     void rotate();
-    std::string masked(std::string line) const;
+    std::string maskedLocked(std::string line) const;
 
     std::filesystem::path m_file;
     std::size_t m_maxBytes;
     int m_files;
     std::vector<std::string> m_secrets;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
 };
 
-// A log sink that also copies each line into the log file.
+// A log sink that also copies each line into the log file. The file's
+// secrets are masked on both sides: the terminal or the panel shows no more
+// than the file keeps.
 class TeeLog : public LogSink {
 public:
     TeeLog(LogSink& inner, LogFile& file, const Clock& clock)
         : m_inner(inner), m_file(file), m_clock(clock) {}
     void append(const std::string& line) override {
-        m_file.write(m_clock.now(), line);
-        m_inner.append(line);
+        const std::string safe = m_file.masked(line);
+        m_file.write(m_clock.now(), safe);
+        m_inner.append(safe);
     }
     void clear() override { m_inner.clear(); }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Platform.h"
 
@@ -11,22 +12,43 @@ namespace corvexa::platform {
 
 namespace {
 
-// The lock file lives in the user's runtime folder when there is one (a
-// variable naming a missing folder must not stop the program from starting),
-// and carries the user id so that two users of one machine do not block each other.
-std::filesystem::path lockFile(const std::string& name) {
+// A folder that only this user can write to: anyone else who could plant a
+// file there could stop the program from starting.
+bool onlyMine(const std::filesystem::path& folder) {
+    struct stat info {};
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The user's runtime folder when there is a sound one; else the program's
+// own data folder, created 0700. Never the shared temporary folder.
+std::optional<std::filesystem::path> lockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/' && onlyMine(runtime))
+        return std::filesystem::path(runtime);
+    const std::filesystem::path data = userDataFolder();
+    std::error_code ignored;
+    std::filesystem::create_directories(data.parent_path(), ignored);
+    mkdir(data.c_str(), 0700);
+    // Our own folder, made group-writable by a permissive umask: tightened.
+    struct stat info {};
+    if (lstat(data.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid())
+        chmod(data.c_str(), info.st_mode & 0700);
+    if (onlyMine(data))
+        return data;
+    return std::nullopt;
+}
+
+// Carries the user id so that two users sharing a runtime folder setup do
+// not block each other.
+std::filesystem::path lockName(const std::string& name) {
     std::string safe;
     for (const char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
         safe += plain ? c : '_';
     }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    const bool usable =
-        runtime && *runtime == '/' && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode);
-    const std::filesystem::path folder = usable ? std::filesystem::path(runtime) : "/tmp";
-    return folder / (safe + "-" + std::to_string(getuid()) + ".lock");
+    return safe + "-" + std::to_string(getuid()) + ".lock";
 }
 
 }  // namespace
@@ -35,8 +57,12 @@ std::filesystem::path lockFile(const std::string& name) {
 // ends however it ends; the file itself is left behind on purpose (removing
 // it would let two processes lock two different files of the same name).
 std::unique_ptr<SingleInstanceLock> SingleInstanceLock::acquire(const std::string& name) {
+    const auto folder = lockFolder();
+    if (!folder)
+        return nullptr;
     // Close-on-exec: a program started from here must not inherit the lock.
-    const int fd = open(lockFile(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        open((*folder / lockName(name)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return nullptr;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
@@ -69,12 +70,23 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
     QTextOption centrado = ui->Memo_log->document()->defaultTextOption();
     centrado.setAlignment(Qt::AlignHCenter);
     ui->Memo_log->document()->setDefaultTextOption(centrado);
-    connect(m_log.get(), &LogJanela::linha, ui->Memo_log, &QPlainTextEdit::appendPlainText);
-    connect(m_log.get(), &LogJanela::limpar, ui->Memo_log, &QPlainTextEdit::clear);
+    connect(m_log.get(), &LogJanela::linha, this, [this](const QString& linha) {
+        ui->Memo_log->appendPlainText(linha);
+        if (const std::size_t excesso = m_limiteDoLog.append(linha.toStdString())) {
+            QTextCursor inicio(ui->Memo_log->document());
+            inicio.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(excesso));
+            inicio.removeSelectedText();
+        }
+    });
+    connect(m_log.get(), &LogJanela::limpar, this, [this] {
+        ui->Memo_log->clear();
+        m_limiteDoLog.clear();
+    });
     connect(m_baloes.get(), &BaloesJanela::balao, this, &TForm1::mensagens);
 
     ui->editMinutos->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), ui->editMinutos));
+        new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), ui->editMinutos));
+    m_contagem.setLog(&m_logComArquivo);
     ui->Memo1->setPlainText(lerTexto(m_pastas.amostraJson()));
     ui->btn_ligar->hide();
     ui->btnDesligar->hide();

@@ -12,6 +12,7 @@
 #include "shell/CompanyRegistration.h"
 #include "shell/Countdown.h"
 #include "shell/LogFile.h"
+#include "shell/LogPanelCap.h"
 #include "shell/Programa.h"
 #include "shell/SyncRun.h"
 
@@ -132,6 +133,7 @@ private:
     // The panel's lines also go to the log file, which outlives its clearing.
     LogFile m_logFile;
     TeeLog m_logComArquivo;
+    LogPanelCap m_limiteDoLog;
     std::unique_ptr<BaloesJanela> m_baloes;
     std::unique_ptr<Programa> m_programa;
     std::unique_ptr<BackgroundWork> m_trabalho;

@@ -80,6 +80,30 @@ TEST_F(SettingsPanelTest, LigarWritesSAndShowsDesligarWithoutStartingTheCountdow
     EXPECT_FALSE(std::filesystem::exists(platform::autostartFile()));
 }
 
+TEST_F(SettingsPanelTest, ReadOnlyAppIniIsLeftAsItIsAndThePanelSaysSo) {
+    comBanco();
+    comAppIni("ligado=\nemail=a@b.c");
+    const std::filesystem::path arquivo = config.path() / "app.ini";
+    std::filesystem::permissions(arquivo, std::filesystem::perms::owner_read);
+    const std::string antes = lerArquivo(arquivo);
+    TForm1& form = abrir(false);
+
+    QTest::mouseClick(w("btn_ligar"), Qt::LeftButton);
+
+    QMessageBox* aviso = nullptr;
+    ASSERT_TRUE(esperar([&] {
+        for (QMessageBox* caixa : form.findChildren<QMessageBox*>()) {
+            if (caixa->isVisible() && caixa->text().contains("read-only"))
+                aviso = caixa;
+        }
+        return aviso != nullptr;
+    }));
+    EXPECT_TRUE(aviso->text().contains(texto(arquivo.string()))) << aviso->text().toStdString();
+    EXPECT_EQ(lerArquivo(arquivo), antes);
+    EXPECT_TRUE(w("btnDesligar")->isHidden()) << "nothing follows a refused save";
+    aviso->accept();
+}
+
 TEST_F(SettingsPanelTest, DesligarAnsweredNoWritesNAndEndsTheProgram) {
     comBanco();
     comAppIni("ligado=S\ntempo=3");

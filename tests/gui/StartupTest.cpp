@@ -73,6 +73,42 @@ TEST_F(StartupTest, WithoutANotificationAreaTheWindowStaysShown) {
     EXPECT_EQ(w<QLineEdit>("editMinutos")->text(), "2");
 }
 
+// The box holds four digits: a stored 1440 is neither cut to 144 nor saved
+// back cut. Out of range counts as 5 minutes, with a line saying so.
+TEST_F(StartupTest, StoredIntervalIsShownWholeAndOutOfRangeCountsAsFiveMinutes) {
+    comBanco();  // no message box about the company record
+    struct Caso {
+        std::string tempo;
+        QString rotulo;
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"1440", "Próxima sincronização em: 1440:00", false},
+        {"-3", "Próxima sincronização em: 05:00", true},
+        {"35791395", "Próxima sincronização em: 05:00", true},
+    };
+    for (const Caso& caso : casos) {
+        comAppIni("ligado=S\ntempo=" + caso.tempo);
+        abrir(false);
+        EXPECT_EQ(w<QLineEdit>("editMinutos")->text(), texto(caso.tempo).left(4));
+        EXPECT_EQ(w<QLabel>("lbcontagem")->text(), caso.rotulo) << caso.tempo;
+        const QString aviso = texto("Intervalo de sincronização \"" + caso.tempo +
+                                    "\" fora de 1 a 1440 minutos: usando 5 minutos.");
+        if (caso.aviso) {
+            EXPECT_TRUE(esperar([&] { return linhasDoLog().contains(aviso); })) << caso.tempo;
+        } else {
+            QTest::qWait(50);
+            EXPECT_FALSE(linhasDoLog().join('\n').contains("Intervalo")) << caso.tempo;
+        }
+    }
+
+    // LIGAR saves the box as shown.
+    comAppIni("tempo=1440");
+    abrir(false);
+    QTest::mouseClick(w("btn_ligar"), Qt::LeftButton);
+    EXPECT_EQ(salvo().tempo, "1440");
+}
+
 TEST_F(StartupTest, AutomaticSyncOffShowsLigarAndWithoutBancoIniLogsTheFailedConnection) {
     TForm1& form = abrir(true);
     EXPECT_FALSE(w("btn_ligar")->isHidden());

@@ -68,19 +68,22 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
 }
 
 TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox) {
-    comAppIni("ligado=S\ntempo=0\napi=" + endereco("/app.php"));
+    comAppIni("ligado=S\ntempo=1\napi=" + endereco("/app.php"));
     TForm1& form = abrir(true);
     auto* timer = form.findChild<QTimer*>("Timer1");
-    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima sincronização em: 00:00");
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima sincronização em: 01:00");
     w<QDateEdit>("MaskInicio")->setDate(QDate(2020, 1, 1));
 
+    for (int segundo = 0; segundo < 59; ++segundo)
+        form.Timer1Timer();
+    EXPECT_FALSE(form.emExecucao());
     form.Timer1Timer();
-    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima  em: 00:-01");
+    EXPECT_EQ(w<QLabel>("lbcontagem")->text(), "Próxima  em: 00:00");
     EXPECT_TRUE(form.emExecucao());
     EXPECT_FALSE(timer->isActive()) << "stopped while the run works";
     ASSERT_TRUE(esperar([&] { return !form.emExecucao(); }));
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(form.contagem().restante(), 0);
+    EXPECT_EQ(form.contagem().restante(), 60);
     EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
     EXPECT_EQ(form.dataInicio(), DateTime::date(2020, 1, 1)) << "the run took the pickers as shown";
     EXPECT_EQ(w<QLabel>("lbDatahora")->text(), "15/06/2026 10:15:00") << "feed mode";
@@ -90,7 +93,8 @@ TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox
     clock.set(DateTime{2026, 6, 15, 22, 0, 0, 0});
     w<QDateEdit>("MaskInicio")->setDate(QDate(2020, 1, 1));
     w<QLineEdit>("editMinutos")->setText("2");
-    form.Timer1Timer();
+    for (int segundo = 0; segundo < 60; ++segundo)
+        form.Timer1Timer();
     EXPECT_FALSE(form.emExecucao());
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(form.contagem().restante(), 120) << "the box is read again, saved or not";

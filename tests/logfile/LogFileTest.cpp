@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Platform.h"
 #include "shell/Programa.h"
+#include "shell/StreamLog.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::shell {
@@ -83,6 +85,32 @@ TEST(LogFile, StartUpHandsThePasswordsOverBeforeLogging) {
     panel.clear();
     EXPECT_NE(contents(file.path()).find("Falha ao conectar"), std::string::npos)
         << "clearing the panel keeps the file";
+}
+
+// The command line prints its log lines as they come: a password inside
+// the database path reaches neither the terminal nor the file.
+TEST(LogFile, PasswordsInsideThePathAreMaskedOnTheTerminalToo) {
+    testing::TempFolder config;
+    const std::string path = (config.path() / "Segredo#Banco" / "nada.fdb").string();
+    std::ofstream(config.path() / "Banco.ini") << "[BD]\nPath=" << path << "\nPASS=Segredo#Banco\n";
+    LogFile file(config.path() / "Corvexa.log");
+    const auto terminalFile = config.path() / "terminal.txt";
+    std::FILE* stream = std::fopen(terminalFile.c_str(), "w");
+    ASSERT_NE(stream, nullptr);
+    {
+        StreamLog terminal(stream);
+        FixedClock clock(kWhen);
+        TeeLog log(terminal, file, clock);
+        Programa programa(Pastas{platform::programFolder(), config.path()}, log, clock);
+        programa.setLogFile(&file);
+        programa.iniciar();
+    }
+    std::fclose(stream);
+    const std::string printed = contents(terminalFile);
+    EXPECT_NE(printed.find("Falha ao conectar Banco Local"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("******"), std::string::npos) << "the path is in the error" << printed;
+    EXPECT_EQ(printed.find("Segredo#Banco"), std::string::npos) << printed;
+    EXPECT_EQ(contents(file.path()).find("Segredo#Banco"), std::string::npos);
 }
 
 }  // namespace

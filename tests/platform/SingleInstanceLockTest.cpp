@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,15 +73,62 @@ TEST_F(SingleInstanceLockTest, UsesTheRuntimeFolderWhenThereIsOne) {
     EXPECT_FALSE(std::filesystem::is_empty(runtime.path()));
 }
 
-TEST_F(SingleInstanceLockTest, MissingRuntimeFolderStillGivesALock) {
-    corvexa::testing::ScopedEnvironment gone{"XDG_RUNTIME_DIR",
-                                             (runtime.path() / "missing").string()};
-    const std::string unique = "CorvexaTest-" + std::to_string(getpid());
-    auto held = SingleInstanceLock::acquire(unique);
-    ASSERT_TRUE(held);
-    EXPECT_FALSE(otherProcessAcquires(unique));
-    held.reset();
-    std::filesystem::remove("/tmp/" + unique + "-" + std::to_string(getuid()) + ".lock");
+// Without a sound runtime folder the lock goes to the user's own data
+// folder, never to a folder where someone else could plant a file: a held
+// lock planted in a world-writable "runtime folder" must not stop the
+// program.
+TEST_F(SingleInstanceLockTest, WithoutASoundRuntimeFolderTheLockIsInAFolderOnlyTheUserWrites) {
+    namespace fs = std::filesystem;
+    enum class Runtime { Unset, Missing, WorldWritable, SomeoneElses };
+    for (const Runtime state :
+         {Runtime::Unset, Runtime::Missing, Runtime::WorldWritable, Runtime::SomeoneElses}) {
+        SCOPED_TRACE(int(state));
+        corvexa::testing::ScratchFolder scratch;
+        corvexa::testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch.path().string()};
+        const fs::path shared = scratch.path() / "shared";
+        corvexa::testing::ScopedEnvironment runtimeDir{"XDG_RUNTIME_DIR", shared.string()};
+        const std::string unique = "CorvexaTest-" + std::to_string(getpid());
+        const std::string file = unique + "-" + std::to_string(getuid()) + ".lock";
+        int planted = -1;
+        if (state == Runtime::Unset)
+            unsetenv("XDG_RUNTIME_DIR");
+        if (state == Runtime::WorldWritable || state == Runtime::SomeoneElses) {
+            fs::create_directory(shared);
+            fs::permissions(shared, fs::perms::all);
+            if (state == Runtime::SomeoneElses) {
+                fs::permissions(shared, fs::perms::owner_all);
+                ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+            }
+            planted = open((shared / file).c_str(), O_RDWR | O_CREAT, 0644);
+            ASSERT_GE(planted, 0);
+            ASSERT_EQ(flock(planted, LOCK_EX | LOCK_NB), 0);
+        }
+
+        auto held = SingleInstanceLock::acquire(unique);
+        ASSERT_TRUE(held) << "a lock planted by someone else stopped the program";
+        EXPECT_FALSE(otherProcessAcquires(unique));
+        const fs::path folder = scratch.path() / "Corvexa";
+        EXPECT_TRUE(fs::exists(folder / file));
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_FALSE(fs::exists("/tmp/" + file)) << "the shared temporary folder";
+        if (planted >= 0)
+            close(planted);
+    }
+}
+
+TEST_F(SingleInstanceLockTest, DataFolderIsTightenedWhenOwnAndRefusedWhenSomeoneElses) {
+    namespace fs = std::filesystem;
+    corvexa::testing::ScratchFolder scratch;
+    corvexa::testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch.path().string()};
+    corvexa::testing::ScopedEnvironment noRuntime{"XDG_RUNTIME_DIR", ""};
+    const fs::path folder = scratch.path() / "Corvexa";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_TRUE(SingleInstanceLock::acquire(name)) << "own folder, group-writable";
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(SingleInstanceLock::acquire(name)) << "someone else's folder";
 }
 
 }  // namespace

@@ -52,8 +52,89 @@ TEST(IniFileRead, AcceptsBomAndWindowsLineEndings) {
     const IniFile ini = IniFile::parse("\xEF\xBB\xBF[BD]\r\nIP=10.0.0.1\r\nPath=C:\\db.fdb");
     EXPECT_EQ(ini.get("bd", "ip"), "10.0.0.1");
     EXPECT_EQ(ini.get("bd", "path"), "C:\\db.fdb");
-    // The mark is written back as found.
-    EXPECT_EQ(ini.text(), "\xEF\xBB\xBF" + iniLines({"[BD]", "IP=10.0.0.1", "Path=C:\\db.fdb"}));
+    // The mark and the line endings are written back as found.
+    EXPECT_EQ(ini.text(), "\xEF\xBB\xBF[BD]\r\nIP=10.0.0.1\r\nPath=C:\\db.fdb");
+}
+
+// UTF-16 text as file bytes, with its byte order mark.
+std::string utf16File(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// Notepad's "Unicode" (UTF-16 LE) and "Unicode big endian": read like any
+// other file, saved back in the same form.
+TEST(IniFileRead, ReadsUtf16WithAMarkAndSavesItBackAsUtf16) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-16 BE" : "UTF-16 LE");
+        TempFolder dir;
+        const fs::path file = dir.path() / "app.ini";
+        writeFile(file, utf16File(u"; Bloco de notas\r\n[config]\r\nemail=loja@café.com\r\n"
+                                  u"tempo=10\r\n[instalacao]\r\nsenha=\U0001F511\r\n",
+                                  bigEndian));
+
+        IniFile ini = IniFile::read(file);
+        EXPECT_EQ(ini.get("config", "email"), "loja@café.com");
+        EXPECT_EQ(ini.get("config", "tempo"), "10");
+        EXPECT_EQ(ini.get("instalacao", "senha"), "\U0001F511");
+
+        ini.set("config", "tempo", "15");
+        ini.set("config", "api", "https://relatorios.exemplo.com.br/app.php");
+        ini.save(file);
+        EXPECT_EQ(readFile(file),
+                  utf16File(u"; Bloco de notas\r\n[config]\r\nemail=loja@café.com\r\n"
+                            u"tempo=15\r\napi=https://relatorios.exemplo.com.br/app.php\r\n"
+                            u"[instalacao]\r\nsenha=\U0001F511\r\n",
+                            bigEndian));
+    }
+}
+
+// Whatever the bytes, a document read and written without a change is the
+// same file: stray CRs, no final line end, lone UTF-16 surrogates, an odd
+// last byte.
+TEST(IniFileRead, WritesBackExactlyTheBytesItRead) {
+    const std::string files[] = {
+        "[a]\r\nx=1\r\r\n",
+        "[a]\nk=v",
+        "\r\n\r\r\n\n\r",
+        "mac\rline\rends\r",
+        "\xEF\xBB\xBF[a]\nk=\xFF\xFE not UTF-8\n",
+        std::string("\xFF\xFE[\0\x00\xD8]\0\n\0", 10),  // lone high surrogate
+        std::string("\xFE\xFF\0[\xDC\x00\0\n\x41", 9),  // lone low one, odd byte
+        "",
+    };
+    for (const std::string& bytes : files) {
+        EXPECT_EQ(IniFile::parse(bytes).text(), bytes) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(IniFileSet, ChangesOnlyTheBytesOfTheLinesItSets) {
+    struct Case {
+        std::string before;
+        std::string section, key, value;
+        std::string after;
+    };
+    const Case cases[] = {
+        // A stray CR before the line end stays, on the set line and the others.
+        {"[a]\r\nk=1\r\r\nother=x\r\r\n", "a", "k", "2", "[a]\r\nk=2\r\r\nother=x\r\r\n"},
+        // New lines end like the file's lines, whatever the platform.
+        {"[a]\r\nk=1\r\n", "a", "n", "2", "[a]\r\nk=1\r\nn=2\r\n"},
+        {"[a]\nk=1\n", "b", "n", "2", "[a]\nk=1\n\n[b]\nn=2\n"},
+        // An unfinished last line is finished before a new one follows it.
+        {"[a]\nk=1", "a", "n", "2", "[a]\nk=1\nn=2\n"},
+        {"[a]\nk=1", "a", "k", "3", "[a]\nk=3"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini = IniFile::parse(c.before);
+        ini.set(c.section, c.key, c.value);
+        EXPECT_EQ(ini.text(), c.after) << testing::PrintToString(c.before);
+        EXPECT_EQ(ini.get(c.section, c.key), c.value);
+    }
 }
 
 TEST(IniFileRead, MissingOrUnreadableFileIsAnEmptyDocument) {
@@ -149,6 +230,30 @@ TEST(IniFileSave, KeepsPermissionsAndWritesThroughALink) {
 
 // Failures that happen even for root: the temporary file cannot be created
 // because a folder holds its name, or the target's folder does not exist.
+// An administrator may have locked the file on purpose; root included.
+TEST(IniFileSave, ReadOnlyFileIsRefusedAndLeftAsItIs) {
+    TempFolder dir;
+    const fs::path file = dir.path() / "app.ini";
+    const std::string old = "[config]\nemail=old\n";
+    writeFile(file, old);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    IniFile ini = IniFile::read(file);
+    ini.set("config", "email", "new");
+    try {
+        ini.save(file);
+        FAIL() << "a read-only file was replaced";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+    }
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(fs::exists(IniFile::temporaryPathFor(file)));
+}
+
 TEST(IniFileSave, FailureThrowsWithPathAndReasonAndKeepsTheOldFile) {
     TempFolder dir;
     const fs::path file = dir.path() / "app.ini";

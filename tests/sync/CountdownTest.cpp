@@ -44,15 +44,36 @@ TEST(Countdown, ReachingZeroRunsOnlyWithinTheDailyHours) {
     }
 }
 
-TEST(Countdown, IntervalZeroRunsAtEveryTickShowingMinusOneSecond) {
-    Countdown c;
-    c.iniciar("0");
-    EXPECT_EQ(c.rotulo(), "Próxima sincronização em: 00:00");
-    for (int round = 0; round < 3; ++round) {
-        EXPECT_EQ(c.tick(at(10, 0, round)), Countdown::Acao::SincronizarReiniciar);
-        EXPECT_EQ(c.rotulo(), "Próxima  em: 00:-01");
-        c.reiniciar("0");
+// Zero or less used to sync at every tick, and 35791395 or more overflowed
+// the count of seconds; both now count as an empty box, with one log line.
+TEST(Countdown, IntervalOutOfRangeCountsAsFiveMinutesAndIsLoggedOnce) {
+    const char* foraDoLimite[] = {"0", "-3", "1441", "35791395", "99999999999999999999999"};
+    for (const char* texto : foraDoLimite) {
+        MemoryLog log;
+        Countdown c;
+        c.setLog(&log);
+        c.iniciar(texto);
+        EXPECT_EQ(c.rotulo(), "Próxima sincronização em: 05:00") << texto;
+        EXPECT_EQ(c.tick(at(10, 0, 0)), Countdown::Acao::Nenhuma) << texto;
+        c.reiniciar(texto);
+        EXPECT_EQ(c.restante(), 300) << texto;
+        ASSERT_EQ(log.lines.size(), 1u) << texto;
+        EXPECT_EQ(log.lines[0], std::string("Intervalo de sincronização \"") + texto +
+                                    "\" fora de 1 a 1440 minutos: usando 5 minutos.");
     }
+
+    // Empty or not a number: 5 minutes as always, nothing to say.
+    MemoryLog log;
+    Countdown c;
+    c.setLog(&log);
+    c.iniciar("");
+    c.reiniciar("abc");
+    EXPECT_TRUE(log.lines.empty());
+    // Another offending text is logged again.
+    c.reiniciar("0");
+    c.reiniciar("2000");
+    c.reiniciar("2000");
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 TEST(Countdown, TheIntervalBoxIsReadAgainAtEachRestart) {
@@ -68,14 +89,16 @@ TEST(Countdown, TheIntervalBoxIsReadAgainAtEachRestart) {
 }
 
 TEST(Countdown, IntervalTextAndLabelForms) {
-    const std::pair<const char*, int> intervals[] = {{"", 5},    {"abc", 5}, {"1x", 5},   {" 3", 5},
-                                                     {"10", 10}, {"0", 0},   {"999", 999}};
+    const std::pair<const char*, int> intervals[] = {
+        {"", 5},      {"abc", 5},     {"1x", 5},   {" 3", 5},       {"+-3", 5},
+        {"10", 10},   {"+7", 7},      {"1", 1},    {"0", 5},        {"-1", 5},
+        {"999", 999}, {"1440", 1440}, {"1441", 5}, {"35791395", 5}, {"2147483648", 5}};
     for (const auto& [text, minutes] : intervals) {
         EXPECT_EQ(minutosDoIntervalo(text), minutes) << text;
     }
-    const std::pair<int, const char*> labels[] = {{300, "05:00"},   {59, "00:59"},
-                                                  {0, "00:00"},     {-1, "00:-01"},
-                                                  {-61, "-01:-01"}, {59940, "999:00"}};
+    const std::pair<int, const char*> labels[] = {
+        {300, "05:00"},   {59, "00:59"},     {0, "00:00"},      {-1, "00:-01"},
+        {-61, "-01:-01"}, {59940, "999:00"}, {86400, "1440:00"}};
     for (const auto& [seconds, text] : labels)
         EXPECT_EQ(contagemTexto(seconds), text) << seconds;
 }
