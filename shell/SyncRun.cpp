@@ -43,6 +43,11 @@ bool SyncRun::insere_dados(const std::string& email, const std::string& json,
     return result.accepted;
 }
 
+std::string SyncRun::gerarDocumento(const SyncEntrada& entrada) {
+    m_programa.consultas().setOptions(entrada.metricas);
+    return document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), m_programa.log());
+}
+
 SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     SyncSaida saida;
     if (!m_networkTest(entrada.api))
@@ -57,7 +62,17 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     }
 
     LogSink& log = m_programa.log();
-    saida.aceito = insere_dados(entrada.email, entrada.jsonPainel, entrada.api);
+    // Made-up figures must never reach the shop's dashboard: with the sample
+    // still in the panel the run posts the document it builds, or nothing.
+    const bool construirAntes = entrada.padrao && entrada.painelAmostra;
+    std::string documento;
+    if (construirAntes) {
+        documento = gerarDocumento(entrada);
+        if (documento.empty())
+            return saida;
+    }
+    saida.aceito =
+        insere_dados(entrada.email, construirAntes ? documento : entrada.jsonPainel, entrada.api);
     if (!saida.aceito) {
         m_balloons.show("Erro ao enviar os dados.");
         log.append("Erro ao enviar os dados.");
@@ -67,9 +82,8 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     }
 
     if (entrada.padrao) {
-        m_programa.consultas().setOptions(entrada.metricas);
-        std::string documento =
-            document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), log);
+        if (!construirAntes)
+            documento = gerarDocumento(entrada);
         if (documento.empty()) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.

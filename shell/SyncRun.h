@@ -19,9 +19,12 @@ struct SyncEntrada {
     bool enviarCompleto = false;  // "Enviar Completo"
     std::string email;            // pnEmail
     std::string jsonPainel;       // the JSON panel's text, posted as it is
-    std::string api;              // dashboard address
-    std::string novoenvio;        // base address of the feeds
-    bool padrao = false;          // "Padrao": rebuild the document, no feed
+    // The panel still holds the untouched sample document: a "Padrao" run
+    // then builds the real document first and posts that instead.
+    bool painelAmostra = false;
+    std::string api;        // dashboard address
+    std::string novoenvio;  // base address of the feeds
+    bool padrao = false;    // "Padrao": rebuild the document, no feed
     bool pagarReceber = false;
     bool qualidade = false;
     bool vendasApp = false;
@@ -72,6 +75,8 @@ public:
     bool insere_dados(const std::string& email, const std::string& json, const std::string& api);
 
 private:
+    // Builds the dashboard document; empty when the build failed and said why.
+    std::string gerarDocumento(const SyncEntrada& entrada);
     void insereAcerto();
     std::string dataHora() const;
 
