@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         case CommandLine::Modo::Help:
             std::fputs(corvexa::shell::usageText().c_str(), stdout);
             return 0;
+        case CommandLine::Modo::Version:
+            std::fputs(corvexa::shell::versionText(corvexa::platform::programVersion()).c_str(),
+                       stdout);
+            return 0;
         case CommandLine::Modo::Invalid:
             std::fprintf(stderr, "corvexa: %s\n\n%s", line.erro.c_str(),
                          corvexa::shell::usageText().c_str());

@@ -28,6 +28,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--help" || arg == "-h") {
             modo = CommandLine::Modo::Help;
             break;
+        } else if (arg == "--version") {
+            modo = CommandLine::Modo::Version;
+            break;
         } else if (arg == "--config-dir") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return invalid("--config-dir precisa de uma pasta");
@@ -56,7 +59,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (modo)
         line.modo = *modo;
     if (line.fullPeriod && line.modo != CommandLine::Modo::SyncOnce &&
-        line.modo != CommandLine::Modo::Help) {
+        line.modo != CommandLine::Modo::Help && line.modo != CommandLine::Modo::Version) {
         return invalid("--full-period vale apenas com --sync-once");
     }
     return line;
@@ -71,7 +74,12 @@ std::string usageText() {
            "  --sync-once          faz uma sincronização, como o botão, e termina\n"
            "  --full-period        com --sync-once: envia o período completo\n"
            "  --check              verifica a instalação sem enviar nada\n"
+           "  --version            mostra a versão do programa\n"
            "  --help               mostra esta ajuda\n";
+}
+
+std::string versionText(const std::string& version) {
+    return "corvexa " + (version.empty() ? std::string("(versão desconhecida)") : version) + "\n";
 }
 
 }  // namespace corvexa::shell
