@@ -23,6 +23,10 @@ int run(const std::vector<std::string>& args, [[maybe_unused]] int argc,
         case CommandLine::Modo::Help:
             std::fputs(corvexa::shell::usageText().c_str(), stdout);
             return 0;
+        case CommandLine::Modo::Version:
+            std::fputs(corvexa::shell::versionText(corvexa::platform::programVersion()).c_str(),
+                       stdout);
+            return 0;
         case CommandLine::Modo::Invalid:
             std::fprintf(stderr, "corvexa: %s\n\n%s", line.erro.c_str(),
                          corvexa::shell::usageText().c_str());

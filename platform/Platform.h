@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Services that differ between Windows and Linux. Each has one
 // implementation per system (platform/win, platform/nix), chosen by CMake.
@@ -36,18 +37,19 @@ private:
     std::intptr_t m_handle;
 };
 
-// Creates (wanted) or removes the entry that starts the program when the
-// user logs on. Throws std::runtime_error with the system's reason when the
-// entry cannot be written.
-void applyStartupEntry(bool wanted);
+// Creates (wanted) or removes the entry that starts the program, with
+// `arguments`, when the user logs on. Throws std::runtime_error with the
+// system's reason when the entry cannot be written.
+void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments = {});
 
 // Where the program keeps files of its own for the user (its log):
 // %LOCALAPPDATA%\Corvexa on Windows, $XDG_DATA_HOME/Corvexa (default
 // ~/.local/share/Corvexa) here.
 std::filesystem::path userDataFolder();
 
-// Starts `program` with no arguments, detached from this process; false
+// Starts `program` with `arguments`, detached from this process; false
 // when it could not be started.
-bool startProgram(const std::filesystem::path& program);
+bool startProgram(const std::filesystem::path& program,
+                  const std::vector<std::string>& arguments = {});
 
 }  // namespace corvexa::platform

@@ -30,6 +30,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--help" || arg == "-h") {
             modo = CommandLine::Modo::Help;
             break;
+        } else if (arg == "--version") {
+            modo = CommandLine::Modo::Version;
+            break;
         } else if (arg == "--config-dir") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return invalid("--config-dir precisa de uma pasta");
@@ -58,7 +61,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (modo)
         line.modo = *modo;
     if (line.fullPeriod && line.modo != CommandLine::Modo::SyncOnce &&
-        line.modo != CommandLine::Modo::Help) {
+        line.modo != CommandLine::Modo::Help && line.modo != CommandLine::Modo::Version) {
         return invalid("--full-period vale apenas com --sync-once");
     }
     return line;
@@ -73,6 +76,7 @@ std::string usageText() {
            "  --sync-once          faz uma sincronização, como o botão, e termina\n"
            "  --full-period        com --sync-once: envia o período completo\n"
            "  --check              verifica a instalação sem enviar nada\n"
+           "  --version            mostra a versão do programa\n"
            "  --help               mostra esta ajuda\n"
            "\n"
            "Códigos de saída de --sync-once:\n"
@@ -80,6 +84,10 @@ std::string usageText() {
            "  1  o envio do painel foi recusado ou falhou, o documento não pôde ser montado,\n"
            "     ou não há conexão de rede\n"
            "  3  o envio do painel foi aceito, mas ao menos um feed falhou ou não foi tentado\n";
+}
+
+std::string versionText(const std::string& version) {
+    return "corvexa " + (version.empty() ? std::string("(versão desconhecida)") : version) + "\n";
 }
 
 }  // namespace corvexa::shell

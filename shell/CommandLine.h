@@ -10,7 +10,7 @@ namespace corvexa::shell {
 // Options for installers, servers and tests. With none, the desktop program
 // starts as usual.
 struct CommandLine {
-    enum class Modo { Desktop, PrintDashboard, SyncOnce, Check, Help, Invalid };
+    enum class Modo { Desktop, PrintDashboard, SyncOnce, Check, Help, Version, Invalid };
     Modo modo = Modo::Desktop;
     std::optional<std::filesystem::path> configDir;
     bool fullPeriod = false;
@@ -19,5 +19,7 @@ struct CommandLine {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
+// "corvexa " and the version, for --version.
+std::string versionText(const std::string& version);
 
 }  // namespace corvexa::shell

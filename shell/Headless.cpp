@@ -59,6 +59,7 @@ int syncOnce(Programa& programa, bool fullPeriod) {
     entrada.enviarCompleto = fullPeriod;
     entrada.email = s.email;
     entrada.jsonPainel = lerArquivo(programa.pastas().amostraJson());
+    entrada.painelAmostra = true;  // a new process: the panel never left the sample
     entrada.api = s.api;
     entrada.novoenvio = s.novoenvio;
     entrada.padrao = s.Estoque_GERAL;

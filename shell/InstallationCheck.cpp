@@ -17,7 +17,7 @@ namespace corvexa::shell {
 
 namespace {
 
-enum class Valor { Texto, Inteiro, Flag, Ligado };
+enum class Valor { Texto, Inteiro, Flag, Ligado, Charset };
 
 struct ChaveConhecida {
     const char* secao;
@@ -27,7 +27,7 @@ struct ChaveConhecida {
 
 constexpr ChaveConhecida kBancoIni[] = {
     {"BD", "USER", Valor::Texto}, {"BD", "PASS", Valor::Texto}, {"BD", "PORT", Valor::Inteiro},
-    {"BD", "IP", Valor::Texto},   {"BD", "Path", Valor::Texto}, {"BD", "CHARSET", Valor::Texto},
+    {"BD", "IP", Valor::Texto},   {"BD", "Path", Valor::Texto}, {"BD", "CHARSET", Valor::Charset},
 };
 
 constexpr ChaveConhecida kAppIni[] = {
@@ -66,6 +66,13 @@ bool inteiro(const std::string& v) {
         t.erase(0, 1);
     return !t.empty() &&
            std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The names the text decoder knows; any other would be read as UTF-8 without a word.
+bool charsetConhecido(const std::string& v) {
+    const std::string nome = lower(v);
+    return nome.empty() || nome == "win1252" || nome == "iso8859_1" || nome == "latin1" ||
+           nome == "utf8";
 }
 
 class Relatorio {
@@ -116,7 +123,8 @@ void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
             } else if ((c->valor == Valor::Flag && !inteiro(valor)) ||
                        (c->valor == Valor::Inteiro && !valor.empty() && !inteiro(valor)) ||
                        (c->valor == Valor::Ligado && !valor.empty() && valor != "S" &&
-                        valor != "N")) {
+                        valor != "N") ||
+                       (c->valor == Valor::Charset && !charsetConhecido(valor))) {
                 r.problema(nome + ": valor inválido [" + secao + "] " + chave + "=" + valor);
             }
         }
@@ -131,7 +139,13 @@ void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& setti
         r.problema(std::string("Biblioteca cliente: ") + e.what());
         return;
     }
-    db::Connection conexao(pastas.programa, readBancoIni(pastas.bancoIni(), settings.senha_banco));
+    db::ConnectionSettings definicao = readBancoIni(pastas.bancoIni(), settings.senha_banco);
+    if (definicao.path.empty()) {
+        r.problema("Banco de dados: Path não está definido em " + pastas.bancoIni().string() +
+                   " (caminho do arquivo do banco)");
+        return;
+    }
+    db::Connection conexao(pastas.programa, std::move(definicao));
     try {
         conexao.open();
         db::Query q(conexao);

@@ -8,6 +8,16 @@
 
 namespace corvexa::shell {
 
+std::vector<std::string> Pastas::argumentos() const {
+    std::error_code erro;
+    const std::filesystem::path pasta = std::filesystem::absolute(config, erro).lexically_normal();
+    const std::filesystem::path propria =
+        std::filesystem::absolute(programa, erro).lexically_normal();
+    if (pasta == propria || pasta == propria / "")
+        return {};
+    return {"--config-dir", pasta.string()};
+}
+
 Programa::Programa(Pastas pastas, LogSink& log, const Clock& clock)
     : m_pastas(std::move(pastas)), m_log(log), m_clock(clock) {}
 
@@ -18,7 +28,7 @@ Programa::~Programa() {
     m_conexao.reset();
 }
 
-void Programa::iniciar() {
+void Programa::carregar() {
     // The installation values are read first: Banco.ini falls back on the
     // database password kept there.
     m_settings = loadAppSettings(m_pastas.config, m_pastas.appIniPadrao());
@@ -33,6 +43,9 @@ void Programa::iniciar() {
     m_qryAux = std::make_unique<db::Query>(*m_conexao);
     m_qryEmpresa = std::make_unique<db::Query>(*m_conexao);
     m_consultas = std::make_unique<metrics::Consultas>(*m_conexao, m_clock);
+}
+
+void Programa::conectarNaPartida() {
     if (conectar()) {
         try {
             atualizarEmpresa();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/LogSink.h"
 #include "db/Connection.h"
@@ -27,6 +28,10 @@ struct Pastas {
     std::filesystem::path recursos() const { return programa / "resources"; }
     std::filesystem::path appIniPadrao() const { return recursos() / "app.ini"; }
     std::filesystem::path amostraJson() const { return recursos() / "sample-dashboard.json"; }
+    // The options that start another copy of the program on the same
+    // settings (a restart, the start-up entry): none for the program's own
+    // folder, else "--config-dir" and the folder as an absolute path.
+    std::vector<std::string> argumentos() const;
 };
 
 // The company record's columns the program reads.
@@ -53,7 +58,15 @@ public:
 
     // The engine's part of start-up, in order: settings, Banco.ini, the
     // connection (two log lines when it fails, and go on), the company CNPJ.
-    void iniciar();
+    void iniciar() {
+        carregar();
+        conectarNaPartida();
+    }
+    // Its two halves: the files, which never wait on anything, and the
+    // connection with the company record, which can wait on the server (the
+    // window runs it on its worker, once the window and tray icon exist).
+    void carregar();
+    void conectarNaPartida();
 
     // Opens the company record when it is not open and copies its CNPJ into
     // vCNPJ. Throws db::DbError when the record cannot be read; vCNPJ then

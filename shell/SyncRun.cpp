@@ -47,6 +47,12 @@ bool SyncRun::insere_dados(const std::string& email, const std::string& json,
     return postarPainel(email, json, api).accepted;
 }
 
+std::string SyncRun::gerarDocumento(const SyncEntrada& entrada) {
+    m_programa.consultas().setOptions(entrada.metricas);
+    const auto prazo = m_programa.prazoBanco();
+    return document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), m_programa.log());
+}
+
 SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     SyncSaida saida;
     if (!m_networkTest(entrada.api))
@@ -61,7 +67,19 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     }
 
     LogSink& log = m_programa.log();
-    const net::FormPostResult post = postarPainel(entrada.email, entrada.jsonPainel, entrada.api);
+    // Made-up figures must never reach the shop's dashboard: with the sample
+    // still in the panel the run posts the document it builds, or nothing.
+    const bool construirAntes = entrada.padrao && entrada.painelAmostra;
+    std::string documento;
+    if (construirAntes) {
+        documento = gerarDocumento(entrada);
+        if (documento.empty()) {
+            saida.documentoFalhou = true;
+            return saida;
+        }
+    }
+    const net::FormPostResult post =
+        postarPainel(entrada.email, construirAntes ? documento : entrada.jsonPainel, entrada.api);
     saida.aceito = post.accepted;
     if (!saida.aceito) {
         if (post.refusal) {
@@ -75,12 +93,8 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     }
 
     if (entrada.padrao) {
-        m_programa.consultas().setOptions(entrada.metricas);
-        std::string documento;
-        {
-            const auto prazo = m_programa.prazoBanco();
-            documento = document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), log);
-        }
+        if (!construirAntes)
+            documento = gerarDocumento(entrada);
         if (documento.empty()) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.

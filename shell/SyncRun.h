@@ -21,9 +21,12 @@ struct SyncEntrada {
     bool enviarCompleto = false;  // "Enviar Completo"
     std::string email;            // pnEmail
     std::string jsonPainel;       // the JSON panel's text, posted as it is
-    std::string api;              // dashboard address
-    std::string novoenvio;        // base address of the feeds
-    bool padrao = false;          // "Padrao": rebuild the document, no feed
+    // The panel still holds the untouched sample document: a "Padrao" run
+    // then builds the real document first and posts that instead.
+    bool painelAmostra = false;
+    std::string api;        // dashboard address
+    std::string novoenvio;  // base address of the feeds
+    bool padrao = false;    // "Padrao": rebuild the document, no feed
     bool pagarReceber = false;
     bool qualidade = false;
     bool vendasApp = false;
@@ -80,6 +83,8 @@ private:
     // was refused.
     net::FormPostResult postarPainel(const std::string& email, const std::string& json,
                                      const std::string& api);
+    // Builds the dashboard document; empty when the build failed and said why.
+    std::string gerarDocumento(const SyncEntrada& entrada);
     void insereAcerto();
     std::string dataHora() const;
 

@@ -1,5 +1,7 @@
 #include "shell/TrayRules.h"
 
+#include <cctype>
+
 namespace corvexa::shell {
 
 Destino aoMinimizar(const std::string& ligado, bool bandejaDisponivel) {
@@ -10,6 +12,24 @@ Destino aoMinimizar(const std::string& ligado, bool bandejaDisponivel) {
 
 Destino aoEsconder(bool bandejaDisponivel) {
     return bandejaDisponivel ? Destino::Bandeja : Destino::Janela;
+}
+
+std::optional<Destino> aoMudarBandeja(bool disponivel, bool janelaVisivel,
+                                      bool mostradaPorFaltaDeBandeja) {
+    if (disponivel && janelaVisivel && mostradaPorFaltaDeBandeja)
+        return Destino::Bandeja;
+    if (!disponivel && !janelaVisivel)
+        return Destino::Janela;
+    return std::nullopt;
+}
+
+std::string avisoEndereco(const std::string& endereco) {
+    std::string inicio = endereco.substr(0, 8);
+    for (char& c : inicio)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (endereco.empty() || inicio == "https://")
+        return {};
+    return "O endereço precisa começar com https://";
 }
 
 std::string legendaSair(bool janelaVisivel) {

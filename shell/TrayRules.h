@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace corvexa::shell {
@@ -19,6 +20,17 @@ Destino aoMinimizar(const std::string& ligado, bool bandejaDisponivel);
 
 // Start-up and btFechar: to the tray.
 Destino aoEsconder(bool bandejaDisponivel);
+
+// The notification area came or went while the program runs. When it comes,
+// a window shown only for want of it goes to the tray; when it goes, a
+// window hidden in the tray comes back (it could never be reached again).
+// Nothing otherwise.
+std::optional<Destino> aoMudarBandeja(bool disponivel, bool janelaVisivel,
+                                      bool mostradaPorFaltaDeBandeja);
+
+// An address box's warning shown beside it: the program only posts to
+// https:// addresses; empty when the address is empty or fine.
+std::string avisoEndereco(const std::string& endereco);
 
 // The caption of SairdaAplicao1 after a menu restore.
 std::string legendaSair(bool janelaVisivel);

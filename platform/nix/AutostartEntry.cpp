@@ -107,28 +107,33 @@ std::filesystem::path autostartFile() {
     return base / "autostart" / "Corvexa.desktop";
 }
 
-std::string autostartEntryText(const std::filesystem::path& executable) {
+std::string autostartEntryText(const std::filesystem::path& executable,
+                               const std::vector<std::string>& arguments) {
+    std::string exec = quotedExecArgument(executable.string());
+    for (const std::string& argument : arguments)
+        exec += " " + quotedExecArgument(argument);
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Corvexa\n"
            "Exec=" +
-           quotedExecArgument(executable.string()) +
+           exec +
            "\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
 
 void applyAutostartEntry(bool wanted, const std::filesystem::path& file,
-                         const std::filesystem::path& executable) {
+                         const std::filesystem::path& executable,
+                         const std::vector<std::string>& arguments) {
     if (wanted) {
-        writeAtomically(file, autostartEntryText(executable));
+        writeAtomically(file, autostartEntryText(executable, arguments));
         return;
     }
     if (unlink(file.c_str()) != 0 && errno != ENOENT)
         fail("Cannot remove", file, errno);
 }
 
-void applyStartupEntry(bool wanted) {
-    applyAutostartEntry(wanted, autostartFile(), executablePath());
+void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments) {
+    applyAutostartEntry(wanted, autostartFile(), executablePath(), arguments);
 }
 
 }  // namespace corvexa::platform

@@ -34,14 +34,18 @@ bool readAll(int fd, void* buffer, std::size_t size) {
 // only async-signal-safe calls are made, since the caller may have threads.
 // A close-on-exec pipe carries the exec error back: end of file means the
 // program is running.
-bool startProgram(const std::filesystem::path& program) {
+bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
     struct stat info {};
     if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         access(program.c_str(), X_OK) != 0) {
         return false;
     }
     const std::string file = program.string();
-    char* const argv[] = {const_cast<char*>(file.c_str()), nullptr};
+    // Built before the fork: the child may not allocate.
+    std::vector<char*> argv{const_cast<char*>(file.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
@@ -63,7 +67,7 @@ bool startProgram(const std::filesystem::path& program) {
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int sig = 1; sig < NSIG; ++sig)
             signal(sig, SIG_DFL);
-        execve(file.c_str(), argv, environ);
+        execve(file.c_str(), argv.data(), environ);
         const int error = errno;
         (void)!write(report[1], &error, sizeof error);
         _exit(127);

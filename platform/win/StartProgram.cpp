@@ -3,12 +3,18 @@
 #include <shellapi.h>  // needs windows.h first
 
 #include "platform/Platform.h"
+#include "platform/WindowsCommandLine.h"
 
 namespace corvexa::platform {
 
-bool startProgram(const std::filesystem::path& program) {
+bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    std::vector<std::wstring> wide;
+    for (const std::string& argument : arguments)
+        wide.push_back(std::filesystem::path(argument).wstring());
+    const std::wstring parameters = windowsCommandLine(wide);
     const HINSTANCE result =
-        ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", program.c_str(),
+                      parameters.empty() ? nullptr : parameters.c_str(), nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/WindowsCommandLine.h"
 #include "platform/win/SystemError.h"
 
 namespace corvexa::platform {
@@ -68,7 +69,8 @@ struct Released {
     }
 };
 
-void saveShortcut(const std::filesystem::path& shortcut, const std::filesystem::path& executable) {
+void saveShortcut(const std::filesystem::path& shortcut, const std::filesystem::path& executable,
+                  const std::vector<std::wstring>& arguments) {
     ComScope com;
     Released<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -77,7 +79,7 @@ void saveShortcut(const std::filesystem::path& shortcut, const std::filesystem::
     }
     // The working folder ends in a backslash, as Explorer writes it.
     const std::wstring folder = executable.parent_path().wstring() + L"\\";
-    link.object->SetArguments(L"");
+    link.object->SetArguments(windowsCommandLine(arguments).c_str());
     link.object->SetPath(executable.c_str());
     link.object->SetWorkingDirectory(folder.c_str());
     Released<IPersistFile> file;
@@ -116,7 +118,8 @@ std::filesystem::path startupShortcutFile(const std::filesystem::path& startupFo
 }
 
 void applyStartupShortcut(bool wanted, const std::filesystem::path& shortcut,
-                          const std::filesystem::path& executable) {
+                          const std::filesystem::path& executable,
+                          const std::vector<std::wstring>& arguments) {
     if (shortcut.empty())
         return;
     const bool exists = GetFileAttributesW(shortcut.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -126,7 +129,7 @@ void applyStartupShortcut(bool wanted, const std::filesystem::path& shortcut,
         return;
     }
     if (!exists)
-        saveShortcut(shortcut, executable);
+        saveShortcut(shortcut, executable, arguments);
 }
 
 void applyRunValue(bool wanted, const StartupEntryTarget& target) {
@@ -140,8 +143,14 @@ void applyRunValue(bool wanted, const StartupEntryTarget& target) {
     }
     LONG result = ERROR_SUCCESS;
     if (wanted) {
-        const std::wstring value = target.executable.parent_path().wstring() + L"\\" +
-                                   target.executable.filename().wstring();
+        std::wstring value = target.executable.parent_path().wstring() + L"\\" +
+                             target.executable.filename().wstring();
+        // With arguments the program's path has to be quoted as one of them.
+        if (!target.arguments.empty()) {
+            std::vector<std::wstring> line{value};
+            line.insert(line.end(), target.arguments.begin(), target.arguments.end());
+            value = windowsCommandLine(line);
+        }
         result =
             RegSetValueExW(key, kEntryName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
@@ -155,14 +164,18 @@ void applyRunValue(bool wanted, const StartupEntryTarget& target) {
 
 void applyStartupEntry(bool wanted, const StartupEntryTarget& target) {
     if (usesStartupShortcut(target.productName)) {
-        applyStartupShortcut(wanted, startupShortcutFile(target.startupFolder), target.executable);
+        applyStartupShortcut(wanted, startupShortcutFile(target.startupFolder), target.executable,
+                             target.arguments);
     } else {
         applyRunValue(wanted, target);
     }
 }
 
-void applyStartupEntry(bool wanted) {
-    applyStartupEntry(wanted, systemStartupTarget());
+void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments) {
+    StartupEntryTarget target = systemStartupTarget();
+    for (const std::string& argument : arguments)
+        target.arguments.push_back(std::filesystem::path(argument).wstring());
+    applyStartupEntry(wanted, target);
 }
 
 }  // namespace corvexa::platform

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The entry that makes Windows start the program at log-on: a shortcut in the
 // Startup folder on systems that call themselves "Windows 10", a value under
@@ -17,6 +18,7 @@ struct StartupEntryTarget {
     HKEY runRoot = HKEY_LOCAL_MACHINE;    // where the Run key is
     std::wstring runKey;                  // the Run key below runRoot
     REGSAM runView = KEY_WOW64_64KEY;     // registry view of the Run key
+    std::vector<std::wstring> arguments;  // passed to the program when it starts
 };
 
 // The system's values: product name, running executable, Startup folder and
@@ -32,7 +34,8 @@ std::filesystem::path startupShortcutFile(const std::filesystem::path& startupFo
 // Creates the shortcut only when it is missing (an existing one is left as it
 // is, wherever it points) or deletes it; failures are silent.
 void applyStartupShortcut(bool wanted, const std::filesystem::path& shortcut,
-                          const std::filesystem::path& executable);
+                          const std::filesystem::path& executable,
+                          const std::vector<std::wstring>& arguments = {});
 
 // Writes (replacing) or deletes the value "Corvexa" of the Run key, which is
 // opened without being created. Throws std::runtime_error with the system's

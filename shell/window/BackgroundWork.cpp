@@ -1,6 +1,8 @@
 #include "shell/window/BackgroundWork.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 
 namespace corvexa::shell {
 
@@ -16,9 +18,18 @@ BackgroundWork::~BackgroundWork() {
     m_thread.wait();
 }
 
+bool BackgroundWork::esperar(int ms) const {
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (ocupado() && std::chrono::steady_clock::now() < ate)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !ocupado();
+}
+
 void BackgroundWork::executar(std::function<void()> trabalho, Pronto pronto) {
     QObject* janela = m_janela;
-    const auto job = [trabalho = std::move(trabalho), pronto = std::move(pronto), janela] {
+    ++*m_pendentes;
+    const auto job = [trabalho = std::move(trabalho), pronto = std::move(pronto), janela,
+                      pendentes = m_pendentes] {
         std::optional<std::string> erro;
         try {
             trabalho();
@@ -31,6 +42,7 @@ void BackgroundWork::executar(std::function<void()> trabalho, Pronto pronto) {
             QMetaObject::invokeMethod(
                 janela, [pronto, erro] { pronto(erro); }, Qt::QueuedConnection);
         }
+        --*pendentes;
     };
     QMetaObject::invokeMethod(m_contexto, job, Qt::QueuedConnection);
 }

@@ -2,7 +2,9 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,10 +30,17 @@ public:
 
     void executar(std::function<void()> trabalho, Pronto pronto = {});
 
+    // Jobs given and not finished yet (also those a database that does not
+    // answer holds up).
+    bool ocupado() const { return m_pendentes->load() > 0; }
+    // Waits at most `ms` for the jobs to finish; false when some still run.
+    bool esperar(int ms) const;
+
 private:
     QObject* m_janela;
     QThread m_thread;
     QObject* m_contexto;  // lives in m_thread; jobs are posted to it
+    std::shared_ptr<std::atomic<int>> m_pendentes = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace corvexa::shell

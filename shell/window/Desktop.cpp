@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "shell/window/QtTranslations.h"
 #include "shell/window/TForm1.h"
 #include "shell/window/TerminationSignals.h"
 
@@ -26,6 +29,9 @@ int runDesktop(int argc, char** argv, const CommandLine& line) {
     // The window spends its life hidden; only its closing ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QTranslator traducaoQt;
+    instalarTraducoesQt(traducaoQt);
+
     const std::filesystem::path programa = platform::programFolder();
     const Pastas pastas{programa, line.configDir.value_or(programa)};
     SystemClock clock;
@@ -37,9 +43,16 @@ int runDesktop(int argc, char** argv, const CommandLine& line) {
         std::_Exit(0);
     });
     const TerminationSignals sinais([&janela] { janela.close(); });
+    // A program started at log-on can come up before the desktop's tray
+    // does, and the tray can go away and come back: follow it.
+    QTimer bandeja;
+    QObject::connect(&bandeja, &QTimer::timeout, &janela, [&janela] {
+        janela.atualizarBandeja(QSystemTrayIcon::isSystemTrayAvailable());
+    });
+    bandeja.start(3000);
     const int codigo = QApplication::exec();
-    if (janela.emExecucao()) {
-        // A run still waits on the database or the network: do not wait for it.
+    if (!janela.terminarTrabalho(2000)) {
+        // A job still waits on the database or the network: do not wait for it.
         std::fflush(nullptr);
         std::_Exit(codigo);
     }

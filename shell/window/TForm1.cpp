@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
@@ -66,10 +68,11 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowIcon(iconeDoPrograma());
 
-    // The log panel: read-only, no frame, centred lines.
-    QTextOption centrado = ui->Memo_log->document()->defaultTextOption();
-    centrado.setAlignment(Qt::AlignHCenter);
-    ui->Memo_log->document()->setDefaultTextOption(centrado);
+    // The JSON panel in a fixed-width font, so the document's indentation
+    // reads as such.
+    ui->Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The log panel: read-only, no frame, lines from the left; it keeps the
+    // newest lines when a day of failing runs would fill it.
     connect(m_log.get(), &LogJanela::linha, this, [this](const QString& linha) {
         ui->Memo_log->appendPlainText(linha);
         if (const std::size_t excesso = m_limiteDoLog.append(linha.toStdString())) {
@@ -88,6 +91,7 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
         new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), ui->editMinutos));
     m_contagem.setLog(&m_logComArquivo);
     ui->Memo1->setPlainText(lerTexto(m_pastas.amostraJson()));
+    m_amostra = ui->Memo1->toPlainText();
     ui->btn_ligar->hide();
     ui->btnDesligar->hide();
 
@@ -103,6 +107,9 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
     connect(ui->cxButton_enviar_empresa, &QPushButton::clicked, this,
             &TForm1::cxButton_enviar_empresaClick);
     connect(ui->btFechar, &QToolButton::clicked, this, &TForm1::btFecharClick);
+    connect(ui->btSair, &QPushButton::clicked, this, &QWidget::close);
+    for (QLineEdit* endereco : {ui->edt_api, ui->edt_api2, ui->edtEmpresa})
+        connect(endereco, &QLineEdit::textChanged, this, &TForm1::mostrarAvisos);
     ui->Label3->installEventFilter(this);
     for (QLineEdit* caixa : {ui->DBEdit_fantasia, ui->DBEdit_razao, ui->DBEdit_cnpj,
                              ui->DBEdit_responsavel, ui->DBEdit_email}) {
@@ -124,6 +131,10 @@ void TForm1::criarBandeja() {
     pmMenu->setObjectName("pmMenu");
     RestaurarAplicao1 = pmMenu->addAction("Restaurar Aplicação");
     RestaurarAplicao1->setObjectName("RestaurarAplicao1");
+    SincronizarAgora1 = pmMenu->addAction("Sincronizar agora");
+    SincronizarAgora1->setObjectName("SincronizarAgora1");
+    AbrirLog1 = pmMenu->addAction("Abrir log");
+    AbrirLog1->setObjectName("AbrirLog1");
     pmMenu->addSeparator()->setObjectName("N5");
     SairdaAplicao1 = pmMenu->addAction("Sair da Aplicação");
     SairdaAplicao1->setObjectName("SairdaAplicao1");
@@ -132,6 +143,8 @@ void TForm1::criarBandeja() {
     m_trayIcon->setContextMenu(pmMenu);
 
     connect(RestaurarAplicao1, &QAction::triggered, this, &TForm1::RestaurarAplicao1Click);
+    connect(SincronizarAgora1, &QAction::triggered, this, &TForm1::cxBtn_syncClick);
+    connect(AbrirLog1, &QAction::triggered, this, &TForm1::AbrirLog1Click);
     connect(SairdaAplicao1, &QAction::triggered, this, &TForm1::SairdaAplicao1Click);
     connect(ForaFechamento1, &QAction::triggered, this, &TForm1::ForaFechamento1Click);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this,
@@ -145,10 +158,21 @@ void TForm1::FormCreate() {
     resetarDatas();
     setFixedSize(kLargura, kAltura);
 
-    // Banco.ini, the connection (two log lines when it fails), the CNPJ and
-    // app.ini. Runs here, before the worker has anything to do.
-    m_programa->iniciar();
-    preencherEmpresa(m_programa->empresa());
+    // The files now; the connection goes to the worker, so that neither the
+    // window nor the tray icon waits for it. Queued first: FormShow's refresh
+    // and every run, with their log lines, come after it.
+    m_programa->carregar();
+    auto empresa = std::make_shared<Empresa>();
+    Programa* programa = m_programa.get();
+    m_trabalho->executar(
+        [programa, empresa] {
+            programa->conectarNaPartida();
+            *empresa = programa->empresa();
+        },
+        [this, empresa](const std::optional<std::string>&) {
+            if (!m_caixasEditadas)
+                preencherEmpresa(*empresa);
+        });
     abreConfig();
 
     const AppSettings& settings = m_programa->settings();
@@ -165,14 +189,21 @@ void TForm1::FormCreate() {
         ui->btn_ligar->show();
     }
 
+    ui->btSair->setVisible(!m_bandeja);
+    mostrarStatus();
     if (m_bandeja) {
         irParaBandeja();
         mostrarBalaoAtual();
     } else {
+        m_mostradaPorFalta = true;
         showNormal();
     }
     ui->Labversao->setText(
         QString::fromStdString(Programa::textoVersao(platform::programVersion())));
+}
+
+bool TForm1::terminarTrabalho(int ms) const {
+    return m_trabalho->esperar(ms);
 }
 
 void TForm1::abreConfig() {

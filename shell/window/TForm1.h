@@ -15,6 +15,7 @@
 #include "shell/LogPanelCap.h"
 #include "shell/Programa.h"
 #include "shell/SyncRun.h"
+#include "shell/SyncStatus.h"
 
 class QAction;
 class QLineEdit;
@@ -48,6 +49,9 @@ public:
 
     // A sync run, a resend or a registration is in progress.
     bool emExecucao() const { return m_execucoes > 0; }
+    // Waits at most `ms` for the worker's jobs (start-up connection,
+    // FormShow, FormClose, runs); false when some still run.
+    bool terminarTrabalho(int ms) const;
     Programa& programa() { return *m_programa; }
     const Countdown& contagem() const { return m_contagem; }
     QSystemTrayIcon& TrayIcon1() { return *m_trayIcon; }
@@ -55,6 +59,9 @@ public:
     DateTime dataFim() const { return DataFim; }
     // The text of the last balloon asked for ("" before the first).
     const QString& textoBalao() const { return m_textoBalao; }
+    const SyncStatus& status() const { return m_status; }
+    // The desktop's notification area came or went.
+    void atualizarBandeja(bool disponivel);
 
 signals:
     // The window closed: the program ends.
@@ -78,6 +85,7 @@ public slots:
     void RestaurarAplicao1Click();
     void SairdaAplicao1Click();
     void ForaFechamento1Click();
+    void AbrirLog1Click();
     void mensagens(const QString& mensagem);
 
 protected:
@@ -106,6 +114,11 @@ private:
     void resetarDatas();
     void comecarExecucao();
     void terminarExecucao(const std::optional<std::string>& erro);
+    // True, with a line in the panel saying so, while the worker is busy with
+    // a run, a resend or a registration: the click is refused.
+    bool recusadoEmExecucao();
+    void mostrarStatus();
+    void mostrarAvisos();
 
     // Tray and window.
     void irParaBandeja();
@@ -124,7 +137,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     Pastas m_pastas;
     const Clock& m_clock;
-    const bool m_bandeja;
+    bool m_bandeja;
+    bool m_mostradaPorFalta = false;  // the window is shown for want of a tray
     std::unique_ptr<platform::SingleInstanceLock> m_trava;
 
     // Declared in this order so that the worker stops before the engine it
@@ -142,13 +156,17 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* pmMenu = nullptr;
     QAction* RestaurarAplicao1 = nullptr;
+    QAction* SincronizarAgora1 = nullptr;
+    QAction* AbrirLog1 = nullptr;
     QAction* SairdaAplicao1 = nullptr;
     QAction* ForaFechamento1 = nullptr;
 
     Countdown m_contagem;
+    SyncStatus m_status;
     DateTime DataInicio;
     DateTime DataFim;
     QString m_textoBalao;
+    QString m_amostra;  // the sample document as the JSON panel first showed it
     int m_execucoes = 0;
     bool m_caixasEditadas = false;  // the user typed into a company box
     bool m_centrada = false;

@@ -23,11 +23,11 @@ void TForm1::preencherEmpresa(const Empresa& empresa) {
 }
 
 void TForm1::cxButton_enviar_empresaClick() {
-    if (emExecucao())
+    if (recusadoEmExecucao())
         return;
     comecarExecucao();
     const AppSettings& s = m_programa->settings();
-    CompanyRegistration cadastro(s.cafile, s.senha_cadastro, *m_log, m_clock);
+    CompanyRegistration cadastro(s.cafile, s.senha_cadastro, m_logComArquivo, m_clock);
     const DadosEmpresa dados = dadosDasCaixas();
     const std::string api2 = ui->edt_api2->text().toStdString();
     m_trabalho->executar(

@@ -3,6 +3,7 @@
 
 #include "shell/AutoSyncButtons.h"
 #include "shell/PanelLock.h"
+#include "shell/TrayRules.h"
 #include "shell/window/TForm1.h"
 #include "ui_Principal.h"
 
@@ -21,6 +22,17 @@ void TForm1::editSenhaChange() {
         } else {
             widget->setVisible(aberto);
         }
+    }
+}
+
+void TForm1::mostrarAvisos() {
+    const std::pair<QLineEdit*, QLabel*> pares[] = {{ui->edt_api, ui->lbAvisoApi},
+                                                    {ui->edt_api2, ui->lbAvisoApi2},
+                                                    {ui->edtEmpresa, ui->lbAvisoNovoenvio}};
+    for (const auto& [caixa, aviso] : pares) {
+        const QString texto = QString::fromStdString(avisoEndereco(caixa->text().toStdString()));
+        aviso->setText(texto);
+        aviso->setVisible(!texto.isEmpty());
     }
 }
 
@@ -46,22 +58,24 @@ AppSettings TForm1::configuracoesDoPainel() const {
 
 namespace {
 
-AcoesLigado acoesDosBotoes(TForm1& janela, const std::filesystem::path& configDir,
-                           const AppSettings& painel,
+AcoesLigado acoesDosBotoes(TForm1& janela, const Pastas& pastas, const AppSettings& painel,
                            std::unique_ptr<platform::SingleInstanceLock>& trava) {
     AcoesLigado acoes;
-    acoes.salvar = [configDir, painel](const std::string& liga) {
-        salvaConfiguracoes(configDir, painel, liga, platform::applyStartupEntry);
+    const std::vector<std::string> argumentos = pastas.argumentos();
+    acoes.salvar = [configDir = pastas.config, painel, argumentos](const std::string& liga) {
+        salvaConfiguracoes(configDir, painel, liga, [&argumentos](bool querida) {
+            platform::applyStartupEntry(querida, argumentos);
+        });
     };
     acoes.perguntar = [&janela](const std::string& pergunta) {
         return QMessageBox::question(&janela, janela.windowTitle(),
                                      QString::fromStdString(pergunta),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    acoes.reiniciar = [&trava] {
+    acoes.reiniciar = [&trava, argumentos] {
         // The new copy must find the lock free; whether it started is not checked.
         trava.reset();
-        platform::startProgram(platform::executablePath());
+        platform::startProgram(platform::executablePath(), argumentos);
     };
     acoes.fechar = [&janela] { janela.close(); };
     return acoes;
@@ -70,7 +84,7 @@ AcoesLigado acoesDosBotoes(TForm1& janela, const std::filesystem::path& configDi
 }  // namespace
 
 void TForm1::btn_ligarClick() {
-    AcoesLigado acoes = acoesDosBotoes(*this, m_pastas.config, configuracoesDoPainel(), m_trava);
+    AcoesLigado acoes = acoesDosBotoes(*this, m_pastas, configuracoesDoPainel(), m_trava);
     acoes.mostrarErro = [this](const std::string& erro) {
         mostrarErro(QString::fromStdString(erro));
     };
@@ -82,7 +96,7 @@ void TForm1::btn_ligarClick() {
 }
 
 void TForm1::btnDesligarClick() {
-    AcoesLigado acoes = acoesDosBotoes(*this, m_pastas.config, configuracoesDoPainel(), m_trava);
+    AcoesLigado acoes = acoesDosBotoes(*this, m_pastas, configuracoesDoPainel(), m_trava);
     acoes.mostrarErro = [this](const std::string& erro) {
         mostrarErro(QString::fromStdString(erro));
     };

@@ -28,7 +28,9 @@ SyncEntrada TForm1::entradaDaExecucao() const {
     e.maskFim = deQDate(ui->MaskFim->date());
     e.enviarCompleto = ui->chkPeriodo->isChecked();
     e.email = ui->pnEmail->text().toStdString();
-    e.jsonPainel = ui->Memo1->toPlainText().toStdString();
+    const QString painel = ui->Memo1->toPlainText();
+    e.jsonPainel = painel.toStdString();
+    e.painelAmostra = painel == m_amostra;
     e.api = ui->edt_api->text().toStdString();
     e.novoenvio = ui->edtEmpresa->text().toStdString();
     e.padrao = ui->chkEstoqueGeral->isChecked();
@@ -52,14 +54,23 @@ void TForm1::terminarExecucao(const std::optional<std::string>& erro) {
         mostrarErro(QString::fromStdString(*erro));
 }
 
+bool TForm1::recusadoEmExecucao() {
+    if (!emExecucao())
+        return false;
+    m_logComArquivo.append(kRecusaEmAndamento);
+    return true;
+}
+
 void TForm1::cxBtn_syncClick() {
-    if (emExecucao())
+    if (recusadoEmExecucao())
         return;
     iniciarSync(false);
 }
 
 void TForm1::iniciarSync(bool automatica) {
     comecarExecucao();
+    m_status.iniciou();
+    mostrarStatus();
     // The run works on a copy of what the window shows now.
     const SyncEntrada entrada = entradaDaExecucao();
     auto saida = std::make_shared<SyncSaida>();
@@ -70,7 +81,9 @@ void TForm1::iniciarSync(bool automatica) {
             SyncRun run(*programa, *baloes);
             *saida = run.executar(entrada);
         },
-        [this, saida, automatica](const std::optional<std::string>& erro) {
+        [this, saida, automatica, padrao = entrada.padrao](const std::optional<std::string>& erro) {
+            m_status.terminou(m_clock.now(), SyncStatus::sucesso(*saida, padrao, erro.has_value()));
+            mostrarStatus();
             terminarSync(*saida, erro, automatica);
         });
 }
@@ -92,7 +105,7 @@ void TForm1::terminarSync(const SyncSaida& saida, const std::optional<std::strin
 }
 
 void TForm1::Label3Click() {
-    if (emExecucao())
+    if (recusadoEmExecucao())
         return;
     comecarExecucao();
     const std::string email = ui->pnEmail->text().toStdString();

@@ -1,16 +1,76 @@
 // The tray icon, its menu, the balloons and the ways in and out of the tray.
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QUrl>
 
 #include "shell/TrayRules.h"
 #include "shell/window/TForm1.h"
 #include "ui_Principal.h"
 
 namespace corvexa::shell {
+
+namespace {
+
+// The program's icon with a badge in its lower right corner: green when
+// ready, blue while a run works, red when the last run failed.
+QIcon iconeDoEstado(const QIcon& base, SyncStatus::Estado estado) {
+    QIcon icone;
+    for (const int lado : {16, 32, 64}) {
+        QPixmap imagem = base.pixmap(lado, lado);
+        QPainter pintor(&imagem);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        const QColor cor = estado == SyncStatus::Estado::Pronta          ? QColor(0x1e, 0x8e, 0x3e)
+                           : estado == SyncStatus::Estado::Sincronizando ? QColor(0x1a, 0x73, 0xe8)
+                                                                         : QColor(0xd9, 0x30, 0x25);
+        const qreal raio = lado * 0.22;
+        const QPointF centro(lado - raio - 0.5, lado - raio - 0.5);
+        pintor.setPen(QPen(Qt::white, qMax(1.0, lado / 16.0)));
+        pintor.setBrush(cor);
+        pintor.drawEllipse(centro, raio, raio);
+        icone.addPixmap(imagem);
+    }
+    return icone;
+}
+
+}  // namespace
+
+void TForm1::mostrarStatus() {
+    const QString linha = QString::fromStdString(m_status.linha());
+    m_trayIcon->setIcon(iconeDoEstado(windowIcon(), m_status.estado()));
+    m_trayIcon->setToolTip(linha);
+    ui->lbStatus->setText(linha);
+    ui->cxBtn_sync->setEnabled(m_status.botaoHabilitado());
+    ui->cxBtn_sync->setText(QString::fromStdString(m_status.legendaBotao()));
+}
+
+void TForm1::atualizarBandeja(bool disponivel) {
+    if (disponivel == m_bandeja)
+        return;
+    m_bandeja = disponivel;
+    ui->btSair->setVisible(!disponivel);
+    const std::optional<Destino> destino =
+        aoMudarBandeja(disponivel, isVisible(), m_mostradaPorFalta);
+    if (destino == Destino::Bandeja) {
+        m_mostradaPorFalta = false;
+        irParaBandeja();
+    } else if (destino == Destino::Janela) {
+        m_mostradaPorFalta = true;
+        m_trayIcon->hide();
+        showNormal();
+    }
+}
+
+void TForm1::AbrirLog1Click() {
+    const QString arquivo = QString::fromStdString(m_logFile.path().string());
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
+        m_logComArquivo.append("Não foi possível abrir o log: " + arquivo.toStdString());
+}
 
 void TForm1::mensagens(const QString& mensagem) {
     if (ui->chk_notificacao->isChecked() && m_bandeja)
@@ -33,8 +93,11 @@ void TForm1::irParaBandeja() {
 }
 
 void TForm1::btFecharClick() {
-    if (aoEsconder(m_bandeja) == Destino::Bandeja)
+    if (aoEsconder(m_bandeja) == Destino::Bandeja) {
         irParaBandeja();
+    } else {
+        m_mostradaPorFalta = true;
+    }
 }
 
 void TForm1::ApplicationEvents1Minimize() {
@@ -49,6 +112,7 @@ void TForm1::ApplicationEvents1Minimize() {
             mensagens("Corvexa");
             break;
         case Destino::Janela:
+            m_mostradaPorFalta = true;
             showNormal();
             break;
     }
@@ -63,6 +127,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::TrayIcon1DblClick() {
+    m_mostradaPorFalta = false;
     m_trayIcon->hide();
     showNormal();
     raise();
@@ -75,6 +140,7 @@ void TForm1::RestaurarAplicao1Click() {
 }
 
 void TForm1::ShowApplication() {
+    m_mostradaPorFalta = false;
     m_trayIcon->hide();
     showNormal();
     raise();

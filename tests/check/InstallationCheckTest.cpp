@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "db/ClientLibrary.h"
 #include "platform/Platform.h"
@@ -84,6 +85,36 @@ TEST_F(InstallationCheckTest, EachProblemIsNamed) {
                                  "PROBLEMA: app.ini: chave desconhecida [config] chave_estranha",
                                  "PROBLEMA: app.ini: valor inválido [config] SincNFe=sim"}) {
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+}
+
+TEST_F(InstallationCheckTest, BancoIniProblemsAreNamedForWhatToFix) {
+    const auto s = database->settings();
+    const std::string base = "[BD]\nUSER=" + s.user + "\nPASS=" + s.password + "\nPORT=" + s.port +
+                             "\nIP=" + s.host + "\n";
+    const struct {
+        std::optional<std::string> bancoIni;  // nothing: no file
+        const char* expected;
+    } cases[] = {
+        {std::nullopt, "PROBLEMA: Banco de dados: Path não está definido em "},
+        {base, "PROBLEMA: Banco de dados: Path não está definido em "},
+        {base + "Path=" + s.path + "\nCHARSET=LATIN9\n",
+         "PROBLEMA: Banco.ini: valor inválido [BD] CHARSET=LATIN9"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(config.path() / "Banco.ini");
+        if (c.bancoIni)
+            std::ofstream(config.path() / "Banco.ini") << *c.bancoIni;
+        const auto [report, problems] = check();
+        EXPECT_GE(problems, 1) << report;
+        EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+        EXPECT_EQ(report.find("Tudo certo."), std::string::npos) << report;
+    }
+    for (const char* known : {"WIN1252", "iso8859_1", "UTF8", ""}) {
+        std::ofstream(config.path() / "Banco.ini")
+            << base << "Path=" << s.path << "\nCHARSET=" << known << "\n";
+        const auto [report, problems] = check();
+        EXPECT_EQ(problems, 0) << known << "\n" << report;
     }
 }
 

@@ -75,6 +75,9 @@ protected:
             fs::create_directories(folder->path() / "lock");
             ::setenv("FIREBIRD_LOCK", (folder->path() / "lock").c_str(), 1);
         }
+        // The program's log file goes to the suite's folder, never the user's.
+        ::setenv("HOME", folder->path().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder->path() / "data").c_str(), 1);
         database = folder->path() / "erp-demo.fdb";
         generated = run(quoted(kBin / "corvexa-erp-generator") + " --output " + quoted(database) +
                             " --seed 7 --sales 200 --months 2 --receivables 40",
@@ -139,12 +142,12 @@ testing::TempFolder* DemoRunTest::folder = nullptr;
 fs::path DemoRunTest::database;
 Outcome DemoRunTest::generated;
 
-TEST_F(DemoRunTest, EachSyncOncePostsTheSampleDocumentAndSucceeds) {
+TEST_F(DemoRunTest, EachSyncOncePostsTheDemoShopsFiguresAndSucceeds) {
     const std::string sample = readFile(kBin / "resources" / "sample-dashboard.json");
     ASSERT_FALSE(sample.empty());
 
-    // Each run is a new process that starts from the sample document, so
-    // the second post carries it again, and the database opens again.
+    // Each run is a new process that starts from the sample document; it
+    // builds the demo shop's document and posts that, never the sample.
     for (int runNumber = 1; runNumber <= 2; ++runNumber) {
         const Outcome outcome = syncOnce();
         EXPECT_EQ(outcome.exitCode, 0) << "run " << runNumber << ":\n"
@@ -155,22 +158,29 @@ TEST_F(DemoRunTest, EachSyncOncePostsTheSampleDocumentAndSucceeds) {
 
     const auto requests = m_standin->requests();
     ASSERT_EQ(requests.size(), 2u);
+    std::string topProduct;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE("post " + std::to_string(i + 1));
         EXPECT_EQ(requests[i].method, "POST");
         EXPECT_EQ(requests[i].path, "/app.php");
         ASSERT_NE(field(requests[i], "json"), nullptr);
-        EXPECT_EQ(*field(requests[i], "json"), sample);
+        const std::string& posted = *field(requests[i], "json");
+        EXPECT_NE(posted, sample);
         ASSERT_NE(field(requests[i], "email"), nullptr);
         EXPECT_EQ(*field(requests[i], "email"), kEmail);
 
         // The saved copy is the document alone, and it reads as JSON.
         const std::string saved =
             readFile(received() / ("request-000" + std::to_string(i + 1) + ".json"));
-        EXPECT_EQ(saved, sample);
-        EXPECT_NO_THROW(standin::parseJson(saved));
+        EXPECT_EQ(saved, posted);
+        standin::JsonValue document;
+        ASSERT_NO_THROW(document = standin::parseJson(saved, {true}));
+        topProduct = document["topProdutos"].items.empty()
+                         ? ""
+                         : document["topProdutos"].items[0]["produto"].text;
     }
     EXPECT_TRUE(fs::exists(received() / "request-0001.http"));
+    ASSERT_FALSE(topProduct.empty()) << "the demo database has sales this month";
 
     // The page shows what arrived, over verified TLS, at both its addresses.
     for (const char* path : {"/painel", "/"}) {
@@ -178,17 +188,20 @@ TEST_F(DemoRunTest, EachSyncOncePostsTheSampleDocumentAndSucceeds) {
         ASSERT_TRUE(page) << path << ": " << httplib::to_string(page.error());
         EXPECT_EQ(page->status, 200) << path;
         EXPECT_THAT(page->get_header_value("Content-Type"), HasSubstr("text/html"));
-        for (const char* expected :
-             {"Último documento do painel recebido", kEmail, "Vendas por mês",
-              "Pagamentos de hoje por forma", "Caixas abertos", "Produtos mais vendidos no mês",
-              "Relatório de vendas do mês", "Pão Francês", "TV 42&quot;", "R$&nbsp;24.380,55",
-              "<svg"}) {
+        for (const std::string& expected :
+             {std::string("Último documento do painel recebido"), std::string(kEmail),
+              std::string("Vendas por mês"), std::string("Produtos mais vendidos no mês"),
+              std::string("Relatório de vendas do mês"), topProduct, std::string("<svg")}) {
             EXPECT_THAT(page->body, HasSubstr(expected)) << path;
         }
     }
     // Page views are not requests of the program.
     EXPECT_EQ(m_standin->requests().size(), 2u);
     EXPECT_EQ(readFile(received() / "painel.html"), getPage("/painel")->body);
+
+    // The runs logged into the suite's own data folder.
+    EXPECT_THAT(readFile(folder->path() / "data" / "Corvexa" / "Corvexa.log"),
+                HasSubstr("Sincronização foi feita com sucesso."));
 }
 
 TEST_F(DemoRunTest, SyncOnceExitsZeroOnlyWhenEverythingWasAccepted) {

@@ -12,6 +12,8 @@ TEST_F(RegistrationTest, SendsWhatTheBoxesShowWithTheInstallationPassword) {
     comBanco();
     comAppIni("api2=" + endereco("/app2.php") + "\n[instalacao]\nsenha_cadastro=654321");
     TForm1& form = abrir(false);
+    // The company record arrives from the worker.
+    ASSERT_TRUE(esperar([&] { return !w<QLineEdit>("DBEdit_cnpj")->text().isEmpty(); }));
     EXPECT_FALSE(w("cxButton_enviar_empresa")->isEnabled());
     QTest::keyClicks(w<QLineEdit>("editSenha"), "0527");
     ASSERT_TRUE(w("cxButton_enviar_empresa")->isEnabled());
@@ -41,6 +43,18 @@ TEST_F(RegistrationTest, SendsWhatTheBoxesShowWithTheInstallationPassword) {
               (QStringList{"Empresa cadastrada com sucesso.", "A senha padrão é 654321.",
                            "O admin poderá alterar no painel web.", "15/06/2026 - 10:15:00", ""}));
     EXPECT_EQ(form.programa().empresa().fantasia, "Padaria PÃO Bom");
+
+    // The log file has every line the panel showed, the password masked,
+    // and it is the test's own, not the user's.
+    const std::filesystem::path arquivo = platform::userDataFolder() / "Corvexa.log";
+    EXPECT_EQ(arquivo.string().rfind(pastaDoTeste(), 0), 0u) << arquivo;
+    const std::string gravado = lerArquivo(arquivo);
+    for (const char* linha : {"15/06/2026 10:15:00 Empresa cadastrada com sucesso.\n",
+                              "15/06/2026 10:15:00 A senha padrão é ******.\n",
+                              "15/06/2026 10:15:00 O admin poderá alterar no painel web.\n"}) {
+        EXPECT_NE(gravado.find(linha), std::string::npos) << linha << gravado;
+    }
+    EXPECT_EQ(gravado.find("654321"), std::string::npos);
 }
 
 }  // namespace

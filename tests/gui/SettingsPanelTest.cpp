@@ -67,6 +67,11 @@ TEST_F(SettingsPanelTest, LigarWritesSAndShowsDesligarWithoutStartingTheCountdow
     EXPECT_EQ(s.cafile, caFile()) << "keys the panel does not edit are kept";
     EXPECT_TRUE(s.VendasApp);
     EXPECT_TRUE(std::filesystem::exists(platform::autostartFile())) << "the start-up entry";
+    // The copy started at log-on reads the same folder as this one.
+    EXPECT_NE(lerArquivo(platform::autostartFile())
+                  .find("\" \"--config-dir\" \"" + config.path().string() + "\"\n"),
+              std::string::npos)
+        << lerArquivo(platform::autostartFile());
     EXPECT_EQ(w<QLineEdit>("edt_api")->text(), "");
 
     EXPECT_FALSE(w("btnDesligar")->isHidden());
@@ -102,6 +107,20 @@ TEST_F(SettingsPanelTest, ReadOnlyAppIniIsLeftAsItIsAndThePanelSaysSo) {
     EXPECT_EQ(lerArquivo(arquivo), antes);
     EXPECT_TRUE(w("btnDesligar")->isHidden()) << "nothing follows a refused save";
     aviso->accept();
+}
+
+TEST_F(SettingsPanelTest, AnAddressThatIsNotHttpsIsFlaggedBesideItsBox) {
+    comAppIni("api=http://exemplo/app.php\napi2=https://exemplo/app2.php");
+    abrir(false);
+    EXPECT_FALSE(w("lbAvisoApi")->isHidden());
+    EXPECT_EQ(w<QLabel>("lbAvisoApi")->text(), "O endereço precisa começar com https://");
+    EXPECT_TRUE(w("lbAvisoApi2")->isHidden());
+    EXPECT_TRUE(w("lbAvisoNovoenvio")->isHidden()) << "empty: nothing to say";
+
+    w<QLineEdit>("edtEmpresa")->setText("exemplo/api");
+    EXPECT_FALSE(w("lbAvisoNovoenvio")->isHidden());
+    w<QLineEdit>("edt_api")->setText("https://exemplo/app.php");
+    EXPECT_TRUE(w("lbAvisoApi")->isHidden());
 }
 
 TEST_F(SettingsPanelTest, DesligarAnsweredNoWritesNAndEndsTheProgram) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/gui/ServidorMudo.h"
 #include "tests/support/TestDatabase.h"
 
 extern char** environ;
@@ -118,6 +119,24 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceWhileTheFirstRunsUntilSigterm) {
     kill(primeira.pid(), SIGTERM);
     const std::optional<int> fim = primeira.fim(std::chrono::seconds(20));
     ASSERT_TRUE(fim.has_value()) << "SIGTERM did not end the program";
+    EXPECT_TRUE(WIFEXITED(*fim));
+    EXPECT_EQ(WEXITSTATUS(*fim), 0);
+}
+
+TEST(SingleInstance, EndsPromptlyWhileTheDatabaseServerDoesNotAnswer) {
+    ServidorMudo mudo(std::chrono::minutes(2));
+    testing::TempFolder runtime;
+    testing::TempFolder config;
+    std::ofstream(config.path() / "Banco.ini")
+        << "[BD]\nIP=127.0.0.1\nPORT=" << mudo.porta() << "\nPath=/erp/loja.fdb\n";
+    Copia copia(runtime.path().string(), config.path().string());
+    ASSERT_GT(copia.pid(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mudo.aceitas() > 0; }, 30000))
+        << "the program never tried the database";
+
+    kill(copia.pid(), SIGTERM);
+    const std::optional<int> fim = copia.fim(std::chrono::seconds(20));
+    ASSERT_TRUE(fim.has_value()) << "the program waited on the database to end";
     EXPECT_TRUE(WIFEXITED(*fim));
     EXPECT_EQ(WEXITSTATUS(*fim), 0);
 }

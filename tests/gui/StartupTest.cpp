@@ -1,12 +1,16 @@
 // Start-up of the window: the state it is left in, with and without
 // automatic sync, with and without a notification area.
 #include <QDateEdit>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextDocument>
 
+#include "shell/window/QtTranslations.h"
+#include "tests/gui/ServidorMudo.h"
 #include "tests/gui/WindowFixture.h"
 
 namespace corvexa::shell::gui {
@@ -48,6 +52,13 @@ TEST_F(StartupTest, AutomaticSyncOnShowsDesligarArmsTheCountdownAndGoesToTheTray
               lerArquivo(form.programa().pastas().amostraJson()));
     EXPECT_FALSE(w<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
     EXPECT_TRUE(w<QPlainTextEdit>("Memo_log")->isReadOnly());
+    EXPECT_EQ(w<QPlainTextEdit>("Memo_log")->document()->defaultTextOption().alignment() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+    EXPECT_EQ(w<QPlainTextEdit>("Memo1")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(QFontInfo(w<QPlainTextEdit>("Memo1")->font()).fixedPitch());
+    EXPECT_EQ(w<QLabel>("lbStatus")->text(), "Corvexa");
+    EXPECT_TRUE(w("btSair")->isHidden()) << "the tray is the way out";
     EXPECT_TRUE(linhasDoLog().isEmpty());
 
     auto* abas = w<QTabWidget>("PageControl1");
@@ -56,7 +67,8 @@ TEST_F(StartupTest, AutomaticSyncOnShowsDesligarArmsTheCountdownAndGoesToTheTray
     EXPECT_EQ(abas->tabText(1), "JSON");
     EXPECT_EQ(abas->tabText(2), "Empresa");
 
-    // The company record, CNPJ and e-mail in lower case.
+    // The company record, CNPJ and e-mail in lower case, read on the worker.
+    ASSERT_TRUE(esperar([&] { return !w<QLineEdit>("DBEdit_cnpj")->text().isEmpty(); }));
     EXPECT_EQ(form.programa().vCNPJ(), "12.345.678/0001-90");
     EXPECT_EQ(w<QLineEdit>("DBEdit_email")->text(), "contato@paobom.com.br");
     EXPECT_EQ(w<QLineEdit>("DBEdit_fantasia")->text(), "Padaria PÃO Bom");
@@ -126,6 +138,30 @@ TEST_F(StartupTest, AutomaticSyncOffShowsLigarAndWithoutBancoIniLogsTheFailedCon
     EXPECT_FALSE(linhasDoLog()[1].isEmpty());
 }
 
+TEST_F(StartupTest, ADatabaseServerThatHangsKeepsNeitherTheTrayIconNorTheWindowWaiting) {
+    // Lets go on its own after a while, so that a start-up that waits for
+    // the connection ends too, with its lines already there.
+    ServidorMudo mudo(std::chrono::seconds(5));
+    std::ofstream(config.path() / "Banco.ini")
+        << "[BD]\nIP=127.0.0.1\nPORT=" << mudo.porta() << "\nPath=/erp/loja.fdb\n";
+    comAppIni("ligado=S\ntempo=5");
+    TForm1& form = abrir(true);
+    EXPECT_TRUE(form.TrayIcon1().isVisible());
+    EXPECT_TRUE(form.findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_TRUE(linhasDoLog().isEmpty()) << "the connection is still being tried";
+    EXPECT_FALSE(form.terminarTrabalho(0));
+
+    // A click meanwhile queues behind the connection; its lines follow the
+    // connection's.
+    QTest::mouseClick(w("Label3"), Qt::LeftButton);
+    mudo.soltar();
+    ASSERT_TRUE(esperar([&] { return form.terminarTrabalho(0) && !form.emExecucao(); }));
+    ASSERT_TRUE(esperar([&] { return linhasDoLog().size() >= 3; }));
+    EXPECT_EQ(linhasDoLog()[0], "Falha ao conectar Banco Local");
+    EXPECT_TRUE(linhasDoLog()[2].startsWith("Falha ao atualizar JSON - "))
+        << linhasDoLog()[2].toStdString();
+}
+
 TEST_F(StartupTest, ShowingTheWindowWithoutTheCompanyRecordReportsTheErrorInAMessageBox) {
     TForm1& form = abrir(false);
     QMessageBox* caixa = nullptr;
@@ -137,6 +173,16 @@ TEST_F(StartupTest, ShowingTheWindowWithoutTheCompanyRecordReportsTheErrorInAMes
     EXPECT_FALSE(caixa->text().isEmpty());
     EXPECT_EQ(form.programa().vCNPJ(), "");
     caixa->accept();
+}
+
+TEST(QtTranslations, QtsOwnTextsArePortuguese) {
+    QTranslator traducao;
+    ASSERT_TRUE(instalarTraducoesQt(traducao)) << "qt6-translations-l10n installed?";
+    QMessageBox caixa(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(caixa.button(QMessageBox::Yes)->text(), "&Sim");
+    EXPECT_EQ(caixa.button(QMessageBox::No)->text(), "&Não");
+    QCoreApplication::removeTranslator(&traducao);
+    QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

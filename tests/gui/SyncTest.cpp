@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSystemTrayIcon>
 
 #include "tests/gui/WindowFixture.h"
 
@@ -40,12 +41,27 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
                                           "15/06/2026 - 10:15:00", ""}));
     EXPECT_EQ(form.textoBalao(), "Erro ao enviar os dados.");
     EXPECT_EQ(w<QPlainTextEdit>("Memo1")->toPlainText(), amostra);
+    EXPECT_EQ(form.status().estado(), SyncStatus::Estado::Falhou);
+    EXPECT_EQ(form.TrayIcon1().toolTip(), "Corvexa – última sincronização 10:15, falhou");
+    EXPECT_EQ(w<QLabel>("lbStatus")->text(), "Corvexa – última sincronização 10:15, falhou");
+    const QImage iconeFalhou = form.TrayIcon1().icon().pixmap(32, 32).toImage();
 
     // A slow server: the window goes on, a second click and the ticks are ignored.
     standin->setReply(Reply::hang(std::chrono::milliseconds(1500)));
     QTest::mouseClick(w("cxBtn_sync"), Qt::LeftButton);
     EXPECT_TRUE(form.emExecucao());
+    EXPECT_FALSE(w("cxBtn_sync")->isEnabled());
+    EXPECT_EQ(w<QPushButton>("cxBtn_sync")->text(), "Sincronizando…");
+    const QImage iconeSincronizando = form.TrayIcon1().icon().pixmap(32, 32).toImage();
+    EXPECT_NE(iconeSincronizando, iconeFalhou);
     QTest::mouseClick(w("cxBtn_sync"), Qt::LeftButton);
+    // What is refused meanwhile says so in the panel (and the file).
+    QTest::keyClicks(w<QLineEdit>("editSenha"), "0527");
+    QTest::mouseClick(w("cxButton_enviar_empresa"), Qt::LeftButton);
+    QTest::mouseClick(w("Label3"), Qt::LeftButton);
+    ASSERT_TRUE(esperar([&] { return linhasDoLog().count(kRecusaEmAndamento) == 2; }));
+    EXPECT_EQ(linhasDoLog().mid(linhasDoLog().size() - 2),
+              (QStringList{kRecusaEmAndamento, kRecusaEmAndamento}));
     const int antes = form.contagem().restante();
     for (int i = 0; i < 3; ++i)
         form.Timer1Timer();
@@ -57,6 +73,16 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     EXPECT_TRUE(documento.contains("\"concluidas\"")) << documento.left(200).toStdString();
     EXPECT_TRUE(linhasDoLog().isEmpty()) << linhasDoLog().join('|').toStdString();
     EXPECT_EQ(form.textoBalao(), "Nova sincronização :)");
+    EXPECT_TRUE(w("cxBtn_sync")->isEnabled());
+    EXPECT_EQ(w<QPushButton>("cxBtn_sync")->text(), "Sincronizar com banco web");
+    EXPECT_EQ(form.TrayIcon1().toolTip(), "Corvexa – última sincronização 10:15, sucesso");
+    EXPECT_EQ(w<QLabel>("lbStatus")->text(), "Corvexa – última sincronização 10:15, sucesso");
+    const QImage iconePronta = form.TrayIcon1().icon().pixmap(32, 32).toImage();
+    EXPECT_NE(iconePronta, iconeFalhou);
+    EXPECT_NE(iconePronta, iconeSincronizando);
+    EXPECT_NE(lerArquivo(platform::userDataFolder() / "Corvexa.log")
+                  .find(std::string(" ") + kRecusaEmAndamento + "\n"),
+              std::string::npos);
     EXPECT_EQ(form.dataInicio(), DateTime::date(2026, 6, 1));
     EXPECT_EQ(form.dataFim(), DateTime::date(2026, 6, 15));
 
@@ -64,7 +90,15 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     ASSERT_EQ(requests.size(), 2u) << "the click during the run sent nothing";
     ASSERT_EQ(requests[1].formFields.size(), 2u);
     EXPECT_EQ(requests[1].formFields[0].second, "loja@exemplo.com.br");
-    EXPECT_EQ(texto(requests[1].formFields[1].second), amostra) << "the panel's text is posted";
+    EXPECT_EQ(texto(requests[1].formFields[1].second), documento)
+        << "with the sample untouched, the document built is what is posted";
+
+    // From then on the panel's text, edited or not, is posted as it is.
+    w<QPlainTextEdit>("Memo1")->setPlainText("{\"editado\": 1}");
+    QTest::mouseClick(w("cxBtn_sync"), Qt::LeftButton);
+    ASSERT_TRUE(terminou());
+    ASSERT_EQ(standin->requests().size(), 3u);
+    EXPECT_EQ(standin->requests()[2].formFields[1].second, "{\"editado\": 1}");
 }
 
 TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox) {

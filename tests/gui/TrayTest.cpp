@@ -25,15 +25,24 @@ TEST_F(TrayTest, MenuHoldsItsItemsInOrder) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "pmMenu");
     const auto itens = menu->actions();
-    ASSERT_EQ(itens.size(), 4);
-    EXPECT_EQ(itens[0]->objectName(), "RestaurarAplicao1");
-    EXPECT_EQ(itens[0]->text(), "Restaurar Aplicação");
-    EXPECT_TRUE(itens[1]->isSeparator());
-    EXPECT_EQ(itens[1]->objectName(), "N5");
-    EXPECT_EQ(itens[2]->objectName(), "SairdaAplicao1");
-    EXPECT_EQ(itens[2]->text(), "Sair da Aplicação");
-    EXPECT_EQ(itens[3]->objectName(), "ForaFechamento1");
-    EXPECT_EQ(itens[3]->text(), "Força Fechamento");
+    const std::pair<const char*, const char*> esperados[] = {
+        {"RestaurarAplicao1", "Restaurar Aplicação"},
+        {"SincronizarAgora1", "Sincronizar agora"},
+        {"AbrirLog1", "Abrir log"},
+        {"N5", ""},
+        {"SairdaAplicao1", "Sair da Aplicação"},
+        {"ForaFechamento1", "Força Fechamento"}};
+    ASSERT_EQ(itens.size(), std::size(esperados));
+    for (std::size_t i = 0; i < std::size(esperados); ++i) {
+        EXPECT_EQ(itens[i]->objectName(), esperados[i].first);
+        EXPECT_EQ(itens[i]->text(), esperados[i].second);
+    }
+    EXPECT_TRUE(itens[3]->isSeparator());
+
+    // "Sincronizar agora" is the sync button's click.
+    form.findChild<QAction*>("SincronizarAgora1")->trigger();
+    EXPECT_TRUE(form.emExecucao());
+    EXPECT_FALSE(w("cxBtn_sync")->isEnabled());
 }
 
 TEST_F(TrayTest, RestoresCloseToTheTrayAndMinimiseWithAutomaticSyncOn) {
@@ -90,6 +99,36 @@ TEST_F(TrayTest, WithoutANotificationAreaMinimisingKeepsTheWindowShown) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
     EXPECT_EQ(encerrado.count(), 0);
+}
+
+TEST_F(TrayTest, FollowsTheNotificationAreaAndWithoutItTheWindowCanEndTheProgram) {
+    comAppIni("ligado=S");
+    TForm1& form = abrir(false);  // started before the desktop's tray
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_FALSE(w("btSair")->isHidden()) << "the only way out without a tray";
+
+    form.atualizarBandeja(true);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.TrayIcon1().isVisible());
+    EXPECT_TRUE(w("btSair")->isHidden());
+
+    // The tray goes: the hidden window comes back.
+    form.atualizarBandeja(false);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.TrayIcon1().isVisible());
+    EXPECT_FALSE(w("btSair")->isHidden());
+
+    // It comes back while the user has the window open from the tray: stays.
+    form.atualizarBandeja(true);
+    emit form.TrayIcon1().activated(QSystemTrayIcon::DoubleClick);
+    form.atualizarBandeja(false);
+    form.atualizarBandeja(true);
+    EXPECT_TRUE(form.isVisible());
+
+    form.atualizarBandeja(false);
+    QSignalSpy encerrado(&form, &TForm1::encerrado);
+    QTest::mouseClick(w("btSair"), Qt::LeftButton);
+    EXPECT_EQ(encerrado.count(), 1);
 }
 
 TEST_F(TrayTest, ForcedCloseStopsTheCountdownAndSkipsFormClose) {

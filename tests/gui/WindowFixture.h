@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,6 +22,12 @@
 #include "tools/api-standin/ApiStandin.h"
 
 namespace corvexa::shell::gui {
+
+// The folder of this test program's own XDG and HOME folders (set by main).
+inline std::string pastaDoTeste() {
+    const char* pasta = std::getenv("CORVEXA_GUI_TEST_FOLDER");
+    return pasta ? pasta : "<not set>";
+}
 
 // Runs the event loop until `condition` holds; false when it never did.
 template <class Condition>

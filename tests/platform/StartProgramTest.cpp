@@ -49,6 +49,19 @@ TEST_F(StartProgramTest, RunsTheProgramWithNoArgumentsInASessionOfItsOwn) {
     EXPECT_NE(session, getsid(0)) << "detached from this session";
 }
 
+TEST_F(StartProgramTest, PassesTheArgumentsAsGiven) {
+    const auto mark = folder.path() / "args";
+    const auto program = script("printf '%s|' \"$@\" > \"" + mark.string() + ".tmp\"; mv \"" +
+                                    mark.string() + ".tmp\" \"" + mark.string() + "\"\n",
+                                0755);
+    ASSERT_TRUE(platform::startProgram(program, {"--config-dir", "/a b/$c \"d\""}));
+    ASSERT_TRUE(appears(mark));
+    std::ifstream in(mark);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "--config-dir|/a b/$c \"d\"|");
+}
+
 TEST_F(StartProgramTest, RefusesWhatCannotRun) {
     EXPECT_FALSE(platform::startProgram(folder.path() / "missing"));
     EXPECT_FALSE(platform::startProgram(script("exit 0\n", 0644))) << "not executable";

@@ -77,6 +77,15 @@ TEST_F(StartupEntryTest, ExecLineQuotesThePath) {
     }
 }
 
+TEST_F(StartupEntryTest, ExecLineQuotesEachArgument) {
+    const std::string text = platform::autostartEntryText("/opt/corvexa/corvexa",
+                                                          {"--config-dir", "/home/ana/A $b \"c\""});
+    EXPECT_NE(text.find(R"(Exec="/opt/corvexa/corvexa" "--config-dir" "/home/ana/A \\$b \\"c\\"")"
+                        "\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(StartupEntryTest, UnwritableFolderThrowsWithTheReason) {
     if (geteuid() == 0) {
         // root writes anywhere: block the folder with a file instead.

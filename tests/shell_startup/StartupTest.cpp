@@ -100,5 +100,21 @@ TEST(VersionText, IsVersaoAndTheFileVersion) {
     EXPECT_EQ(platform::programVersion().empty(), false);
 }
 
+TEST(Pastas, AnotherCopyIsStartedOnTheSameSettingsFolder) {
+    const std::filesystem::path programa = "/opt/corvexa";
+    const struct {
+        std::filesystem::path config;
+        std::vector<std::string> argumentos;
+    } cases[] = {
+        {"/opt/corvexa", {}},
+        {"/opt/corvexa/", {}},
+        {"/opt/corvexa/../corvexa", {}},
+        {"/srv/loja dois", {"--config-dir", "/srv/loja dois"}},
+        {"config", {"--config-dir", (std::filesystem::current_path() / "config").string()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((Pastas{programa, c.config}.argumentos()), c.argumentos) << c.config;
+}
+
 }  // namespace
 }  // namespace corvexa::shell

@@ -89,6 +89,44 @@ TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) 
     EXPECT_EQ(requests[0].header("User-Agent"), "Mozilla/4.0");
 }
 
+TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
+    SyncRun run(*programa, balloons);
+    SyncEntrada e = entrada(true);
+    e.painelAmostra = true;
+    const SyncSaida saida = run.executar(e);
+    ASSERT_TRUE(saida.aceito);
+    ASSERT_TRUE(saida.jsonPainel.has_value());
+    const auto requests = standin->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].formFields.at(1).second, *saida.jsonPainel);
+    EXPECT_EQ(requests[0].formFields.at(1).second.find("amostra"), std::string::npos);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
+}
+
+TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
+    testing::TestDatabase empty("sync_empty_sample", "WIN1252", false);
+    const auto s = empty.settings();
+    std::ofstream(config.path() / "Banco.ini")
+        << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
+        << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+    Programa semTabelas(Pastas{platform::programFolder(), config.path()}, log, clock);
+    semTabelas.iniciar();
+    log.clear();
+    SyncEntrada e = entrada(true);
+    e.painelAmostra = true;
+    const SyncSaida saida = SyncRun(semTabelas, balloons).executar(e);
+    EXPECT_TRUE(saida.executou);
+    EXPECT_FALSE(saida.aceito);
+    EXPECT_FALSE(saida.jsonPainel);
+    EXPECT_TRUE(standin->requests().empty());
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0], "Falha ao Criar JSON - 15/06/2026 10:15:00");
+    for (const std::string& linha : log.lines)
+        EXPECT_EQ(linha.find("sucesso"), std::string::npos) << linha;
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
 TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
     struct Case {
         const char* what;

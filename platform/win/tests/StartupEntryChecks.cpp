@@ -134,6 +134,12 @@ WIN_TEST(RunValueIsWrittenReplacedAndDeleted) {
     platform::applyStartupEntry(true, t);
     CHECK(key.value() == L"D:\\Moved\\Corvexa.exe");
 
+    // With a settings folder of its own the program gets it back at log-on.
+    t.arguments = {L"--config-dir", L"D:\\Loja Um\\"};
+    platform::applyStartupEntry(true, t);
+    CHECK(key.value() == L"\"D:\\Moved\\Corvexa.exe\" \"--config-dir\" \"D:\\Loja Um\\\\\"");
+    t.arguments.clear();
+
     platform::applyStartupEntry(false, t);
     CHECK(key.value() == L"<absent>");
     platform::applyStartupEntry(false, t);  // already gone: silent
@@ -184,6 +190,11 @@ WIN_TEST(ShortcutIsCreatedOnceAndRemoved) {
     CHECK(saved.target == t.executable.wstring());
     CHECK(saved.workingFolder == t.executable.parent_path().wstring() + L"\\");
     CHECK(saved.arguments.empty());
+    platform::applyStartupEntry(false, t);
+    t.arguments = {L"--config-dir", L"C:\\Loja Um"};
+    platform::applyStartupEntry(true, t);
+    CHECK(readShortcut(link).arguments == L"\"--config-dir\" \"C:\\Loja Um\"");
+    t.arguments.clear();
 
     // An existing shortcut is left as it is, even when the program moved.
     const auto before = bytesOf(link);

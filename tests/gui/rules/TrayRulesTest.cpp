@@ -33,5 +33,30 @@ TEST(TrayRules, ExitCaptionFollowsTheWindowsVisibility) {
     EXPECT_EQ(legendaSair(false), "Sair da Aplicação");
 }
 
+TEST(TrayRules, TheTrayComingOrGoingMovesTheWindowOnlyWhenItMust) {
+    const struct {
+        bool disponivel, visivel, porFalta;
+        std::optional<Destino> destino;
+    } cases[] = {
+        {true, true, true, Destino::Bandeja},    // started before the desktop's tray
+        {true, true, false, std::nullopt},       // the user opened it: stays
+        {true, false, false, std::nullopt},      // already in the tray
+        {false, false, false, Destino::Janela},  // hidden with no way back: show it
+        {false, true, false, std::nullopt},     {false, true, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(aoMudarBandeja(c.disponivel, c.visivel, c.porFalta), c.destino)
+            << c.disponivel << c.visivel << c.porFalta;
+    }
+}
+
+TEST(TrayRules, AnAddressThatIsNotHttpsIsSaidBesideItsBox) {
+    for (const char* ok : {"", "https://api.exemplo.com.br/app.php", "HTTPS://exemplo"})
+        EXPECT_EQ(avisoEndereco(ok), "") << ok;
+    for (const char* ruim :
+         {"http://api.exemplo.com.br/app.php", "api.exemplo.com.br", "https:/x", " https://x"})
+        EXPECT_EQ(avisoEndereco(ruim), "O endereço precisa começar com https://") << ruim;
+}
+
 }  // namespace
 }  // namespace corvexa::shell

@@ -1,0 +1,63 @@
+#include "shell/SyncStatus.h"
+
+#include <gtest/gtest.h>
+
+namespace corvexa::shell {
+namespace {
+
+TEST(SyncStatus, FollowsTheRunsFromReadyThroughSyncingToTheLastOutcome) {
+    SyncStatus status;
+    EXPECT_EQ(status.estado(), SyncStatus::Estado::Pronta);
+    EXPECT_EQ(status.linha(), "Corvexa");
+    EXPECT_TRUE(status.botaoHabilitado());
+    EXPECT_EQ(status.legendaBotao(), "Sincronizar com banco web");
+
+    status.iniciou();
+    EXPECT_EQ(status.estado(), SyncStatus::Estado::Sincronizando);
+    EXPECT_FALSE(status.botaoHabilitado());
+    EXPECT_EQ(status.legendaBotao(), "Sincronizando…");
+    EXPECT_EQ(status.linha(), "Corvexa") << "nothing has ended yet";
+
+    status.terminou(DateTime{2026, 6, 15, 14, 35, 59, 0}, true);
+    EXPECT_EQ(status.estado(), SyncStatus::Estado::Pronta);
+    EXPECT_EQ(status.linha(), "Corvexa – última sincronização 14:35, sucesso");
+    EXPECT_TRUE(status.botaoHabilitado());
+    EXPECT_EQ(status.legendaBotao(), "Sincronizar com banco web");
+
+    // The last outcome stays in view while the next run works.
+    status.iniciou();
+    EXPECT_EQ(status.linha(), "Corvexa – última sincronização 14:35, sucesso");
+    status.terminou(DateTime{2026, 6, 15, 9, 5, 0, 0}, false);
+    EXPECT_EQ(status.estado(), SyncStatus::Estado::Falhou);
+    EXPECT_EQ(status.linha(), "Corvexa – última sincronização 09:05, falhou");
+}
+
+TEST(SyncStatus, OnlyAnAcceptedPostWithItsDocumentIsASuccess) {
+    const auto saida = [](bool executou, bool aceito, bool documento) {
+        SyncSaida s;
+        s.executou = executou;
+        s.aceito = aceito;
+        if (documento)
+            s.jsonPainel = "{}";
+        return s;
+    };
+    const struct {
+        const char* what;
+        SyncSaida saida;
+        bool padrao;
+        bool erro;
+        bool sucesso;
+    } cases[] = {
+        {"padrao, posted and built", saida(true, true, true), true, false, true},
+        {"padrao, posted, build failed", saida(true, true, false), true, false, false},
+        {"feeds, posted", saida(true, true, false), false, false, true},
+        {"post refused", saida(true, false, false), false, false, false},
+        {"offline", saida(false, false, false), false, false, false},
+        {"escaped error", saida(true, true, true), true, true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SyncStatus::sucesso(c.saida, c.padrao, c.erro), c.sucesso) << c.what;
+}
+
+}  // namespace
+}  // namespace corvexa::shell

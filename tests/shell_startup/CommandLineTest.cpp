@@ -1,0 +1,39 @@
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace corvexa::shell {
+namespace {
+
+TEST(CommandLine, ChoosesTheModeAndRefusesWhatItDoesNotKnow) {
+    using Modo = CommandLine::Modo;
+    const struct {
+        std::vector<std::string> args;
+        Modo modo;
+    } cases[] = {
+        {{}, Modo::Desktop},
+        {{"--version"}, Modo::Version},
+        {{"--config-dir", "/x", "--version"}, Modo::Version},
+        {{"--help"}, Modo::Help},
+        {{"--sync-once", "--full-period"}, Modo::SyncOnce},
+        {{"--check"}, Modo::Check},
+        {{"--check", "--sync-once"}, Modo::Invalid},
+        {{"--versao"}, Modo::Invalid},
+        {{"--config-dir"}, Modo::Invalid},
+    };
+    for (const auto& c : cases) {
+        std::string args;
+        for (const auto& a : c.args)
+            args += a + " ";
+        EXPECT_EQ(parseCommandLine(c.args).modo, c.modo) << args;
+    }
+    EXPECT_NE(usageText().find("--version"), std::string::npos);
+}
+
+TEST(CommandLine, VersionTextNamesTheProgram) {
+    EXPECT_EQ(versionText("1.2.3.0"), "corvexa 1.2.3.0\n");
+    EXPECT_EQ(versionText(""), "corvexa (versão desconhecida)\n");
+}
+
+}  // namespace
+}  // namespace corvexa::shell
