@@ -46,17 +46,20 @@ private:
     mutable std::mutex m_mutex;
 };
 
-// A log sink that also copies each line into the log file. The file's
-// secrets are masked on both sides: the terminal or the panel shows no more
-// than the file keeps.
+// A log sink that also copies each line into the log file, with the file's
+// secrets masked. A terminal gets the masked line too (its output may be
+// kept or passed on); the window's panel gets the line as it is, since some
+// lines are there to tell the operator a password (the registration's
+// initial web password).
 class TeeLog : public LogSink {
 public:
-    TeeLog(LogSink& inner, LogFile& file, const Clock& clock)
-        : m_inner(inner), m_file(file), m_clock(clock) {}
+    enum class Inner { Masked, AsIs };
+    TeeLog(LogSink& inner, LogFile& file, const Clock& clock, Inner innerGets = Inner::Masked)
+        : m_inner(inner), m_file(file), m_clock(clock), m_innerGets(innerGets) {}
     void append(const std::string& line) override {
         const std::string safe = m_file.masked(line);
         m_file.write(m_clock.now(), safe);
-        m_inner.append(safe);
+        m_inner.append(m_innerGets == Inner::Masked ? safe : line);
     }
     void clear() override { m_inner.clear(); }
 
@@ -64,6 +67,7 @@ private:
     LogSink& m_inner;
     LogFile& m_file;
     const Clock& m_clock;
+    Inner m_innerGets;
 };
 
 }  // namespace corvexa::shell

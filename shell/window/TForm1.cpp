@@ -58,7 +58,7 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
       m_trava(std::move(trava)),
       m_log(std::make_unique<LogJanela>()),
       m_logFile(platform::userDataFolder() / "Corvexa.log"),
-      m_logComArquivo(*m_log, m_logFile, m_clock),
+      m_logComArquivo(*m_log, m_logFile, m_clock, TeeLog::Inner::AsIs),
       m_baloes(std::make_unique<BaloesJanela>()),
       m_programa(std::make_unique<Programa>(m_pastas, m_logComArquivo, m_clock)),
       m_trabalho(std::make_unique<BackgroundWork>(this)) {

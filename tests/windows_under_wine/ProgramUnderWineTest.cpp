@@ -187,7 +187,9 @@ TEST_F(ProgramTest, LogFileInLocalAppDataHasThePasswordMasked) {
     writeAppIni("http://localhost/app.php?chave=" + std::string(kPassword), caFile());
     const Outcome refused = corvexa({"--sync-once"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_THAT(refused.out, HasSubstr(kPassword));  // the terminal shows what was typed
+    // Neither the terminal nor the file shows the password.
+    EXPECT_THAT(refused.out, HasSubstr("chave=******"));
+    EXPECT_EQ(refused.out.find(kPassword), std::string::npos) << refused.out;
 
     const std::string added = readFile(log).substr(before);
     EXPECT_THAT(added, HasSubstr("http://localhost/app.php?chave=******"));
