@@ -1,0 +1,203 @@
+; Corvexa's Windows installer (64-bit NSIS). Installs the program folder as
+; scripts/build-windows lays it out, a Start-menu entry and an uninstaller.
+; Settings live in %ProgramData%\Corvexa, where the Users group may modify
+; them: a per-machine install in Program Files is not writable by a standard
+; user, and the settings panel must save app.ini (atomically: a temporary
+; file beside it, then a rename, so the folder itself must be writable). The
+; Start-menu entry passes that folder with --config-dir.
+;
+; Built by packaging/windows/make-installer:
+;   makensis -DVERSION=1.2.3.4 -DPROGRAM=dist\windows -DHELPER=...exe -DOUTFILE=...
+;            [-DFBCLIENT]   (PROGRAM holds an fbclient.dll to ship)
+;
+; Command line (also without /S): /IP= /PATH= (Banco.ini, [BD]), /EMAIL=
+; /API= /API2= /NOVOENVIO= (app.ini, [config]); a value with blanks is
+; quoted ("/PATH=C:\Meu ERP\DADOS.FDB" or /PATH="C:\Meu ERP\DADOS.FDB").
+; Exit code 2: a bad option (nothing installed); 1: a failure. The log is
+; %ProgramData%\Corvexa\instalacao.log (UTF-8).
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvexa"
+!define HELPER_NAME "corvexa-setup-settings.exe"
+
+Name "Corvexa"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Corvexa"
+InstallDirRegKey HKLM "Software\Corvexa" "InstallDir"
+RequestExecutionLevel admin
+ShowInstDetails show
+
+Var Data      ; the settings folder
+Var Log
+Var Params    ; the installer's own arguments, handed to the helper
+Var Pending   ; log lines not yet written, each quoted
+
+!define MUI_ICON "${PROGRAM}\resources\corvexa.ico"
+!define MUI_UNICON "${PROGRAM}\resources\corvexa.ico"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "PortugueseBR"
+
+VIProductVersion "${VERSION}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductName" "Corvexa"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileDescription" "Instalador do Corvexa"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductVersion" "${VERSION}"
+
+; Log lines are written by the helper (UTF-8), all at once: each start of
+; a program costs time.
+!macro LogLine text
+  StrCpy $Pending `$Pending "${text}"`
+!macroend
+
+Function FlushLog
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" log "$Log"$Pending`
+  StrCpy $Pending ""
+FunctionEnd
+
+Function .onInit
+  SetShellVarContext all
+  StrCpy $Data "$APPDATA\Corvexa"
+  StrCpy $Log "$Data\instalacao.log"
+  CreateDirectory "$Data"
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\${HELPER_NAME}" "${HELPER}"
+
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    !insertmacro LogLine "Instalador do Corvexa ${VERSION}: recusado, a instalação precisa de um administrador."
+    Call FlushLog
+    MessageBox MB_OK|MB_ICONSTOP "A instalação do Corvexa precisa de um administrador." /SD IDOK
+    SetErrorLevel 740
+    Quit
+  ${EndIf}
+
+  ; Every option is checked before anything is installed; the helper logs
+  ; what it refuses.
+  ${GetParameters} $Params
+  StrCpy $1 "show"
+  ${If} ${Silent}
+    StrCpy $1 "silent"
+  ${EndIf}
+  ClearErrors
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" check "$Log" $1 $Params` $0
+  ${If} ${Errors}
+  ${OrIf} $0 != 0
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; The 64-bit client of Firebird 3 or later: Firebird's registry entry for its
+; default instance first, then its default folders. $0: the folder, or "".
+Function FindFirebirdClient
+  ReadRegStr $0 HKLM "SOFTWARE\Firebird Project\Firebird Server\Instances" "DefaultInstance"
+  ${If} $0 != ""
+    StrCpy $1 $0 1 -1
+    ${If} $1 == "\"
+      StrCpy $0 $0 -1
+    ${EndIf}
+    ${If} ${FileExists} "$0\fbclient.dll"
+      Return
+    ${EndIf}
+  ${EndIf}
+  ${ForEach} $1 5 3 - 1
+    StrCpy $0 "$PROGRAMFILES64\Firebird\Firebird_$1_0"
+    ${If} ${FileExists} "$0\fbclient.dll"
+      Return
+    ${EndIf}
+  ${Next}
+  StrCpy $0 ""
+FunctionEnd
+
+Section "Corvexa"
+  SetOutPath "$INSTDIR"
+  File "${PROGRAM}\corvexa.exe"
+  File "${PROGRAM}\corvexa.com"
+  SetOutPath "$INSTDIR\resources"
+  File /r "${PROGRAM}\resources\*"
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  ; The settings: an upgrade keeps the existing files; only the keys given on
+  ; the command line change.
+  ${IfNot} ${FileExists} "$Data\app.ini"
+    File "/oname=$Data\app.ini" "${PROGRAM}\app.ini"
+  ${EndIf}
+  nsExec::Exec `"$SYSDIR\icacls.exe" "$Data" /grant *S-1-5-32-545:(OI)(CI)M /T /C /Q`
+  Pop $0
+  ${If} $0 != 0
+    !insertmacro LogLine "Aviso: o grupo Usuários não recebeu permissão de alteração em $Data (icacls: $0)."
+  ${EndIf}
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" write "$Log" "$Data" $Params` $0
+  ${If} $0 != 0
+    MessageBox MB_OK|MB_ICONEXCLAMATION "As configurações não foram gravadas em $Data; veja $Log." /SD IDOK
+    SetErrorLevel 1
+  ${EndIf}
+
+  ; fbclient.dll: the one given to the build, else the one already there,
+  ; else the machine's Firebird installation (with the runtime DLLs beside it).
+  !ifdef FBCLIENT
+    File "${PROGRAM}\fbclient.dll"
+    !insertmacro LogLine "fbclient.dll: o que acompanha o instalador."
+  !else
+    ${If} ${FileExists} "$INSTDIR\fbclient.dll"
+      !insertmacro LogLine "fbclient.dll: mantido o que já estava em $INSTDIR."
+    ${Else}
+      Call FindFirebirdClient
+      ${If} $0 != ""
+        CopyFiles /SILENT "$0\fbclient.dll" "$INSTDIR"
+        CopyFiles /SILENT "$0\msvc*.dll" "$INSTDIR"
+        CopyFiles /SILENT "$0\vcruntime*.dll" "$INSTDIR"
+        !insertmacro LogLine "fbclient.dll: copiado de $0."
+      ${Else}
+        StrCpy $1 "fbclient.dll não encontrado: copie o fbclient.dll de 64 bits da instalação do Firebird usada pelo ERP (Firebird 3 ou mais novo) para $INSTDIR, ao lado do corvexa.exe."
+        !insertmacro LogLine "$1"
+        MessageBox MB_OK|MB_ICONINFORMATION "$1" /SD IDOK
+      ${EndIf}
+    ${EndIf}
+  !endif
+
+  CreateShortcut "$SMPROGRAMS\Corvexa.lnk" "$INSTDIR\corvexa.exe" `--config-dir "$Data"` \
+    "$INSTDIR\corvexa.exe" 0
+
+  WriteRegStr HKLM "Software\Corvexa" "InstallDir" "$INSTDIR"
+  WriteRegStr HKLM "Software\Corvexa" "ConfigDir" "$Data"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Corvexa"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Corvexa"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\corvexa.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" `"$INSTDIR\uninstall.exe"`
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" `"$INSTDIR\uninstall.exe" /S`
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  !insertmacro LogLine "Corvexa ${VERSION} instalado em $INSTDIR; configurações em $Data."
+  Call FlushLog
+SectionEnd
+
+; The settings in %ProgramData%\Corvexa (Banco.ini, app.ini, the log) stay.
+Section "Uninstall"
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\Corvexa.lnk"
+  Delete "$INSTDIR\corvexa.exe"
+  Delete "$INSTDIR\corvexa.com"
+  Delete "$INSTDIR\fbclient.dll"
+  Delete "$INSTDIR\msvc*.dll"
+  Delete "$INSTDIR\vcruntime*.dll"
+  RMDir /r "$INSTDIR\resources"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKLM "Software\Corvexa"
+SectionEnd
