@@ -10,6 +10,7 @@ namespace {
 
 struct BoundMember {
     const Member* member;
+    std::string key;                 // the member's name as JSON, with its colon
     std::optional<db::Field> field;  // none for members without a column
 };
 
@@ -17,7 +18,9 @@ std::vector<BoundMember> bindMembers(const db::Query& query, const std::vector<M
     std::vector<BoundMember> bound;
     bound.reserve(members.size());
     for (const Member& member : members) {
-        BoundMember item{&member, std::nullopt};
+        BoundMember item{&member, {}, std::nullopt};
+        appendJsonString(item.key, member.name);
+        item.key += ':';
         if (member.kind != MemberKind::MonthYear)
             item.field = query.field(member.column);
         bound.push_back(item);
@@ -27,7 +30,7 @@ std::vector<BoundMember> bindMembers(const db::Query& query, const std::vector<M
 
 void writeMember(JsonWriter& json, const BoundMember& bound, std::string_view callMonthYear,
                  std::string& scratch) {
-    json.key(bound.member->name);
+    json.encodedKey(bound.key);
     switch (bound.member->kind) {
         case MemberKind::Text:
             json.string(bound.field->textView(scratch));

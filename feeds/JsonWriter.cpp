@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace corvexa::feeds {
 
 namespace {
@@ -168,8 +172,29 @@ void JsonWriter::beforeValue() {
     }
 }
 
+namespace {
+
+#ifdef __linux__
+// Asks for the body's room in 2 MB pages: a large body is otherwise faulted
+// in 4 KB at a time, thousands of faults per feed call. Only whole huge pages
+// inside the buffer are marked; the system may ignore the advice.
+void adviseHugePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+}
+#else
+void adviseHugePages(char*, std::size_t) {}
+#endif
+
+}  // namespace
+
 void JsonWriter::growRoom() {
     m_out.reserve(std::max(m_out.capacity() * 4, m_out.size() + kItemRoom));
+    adviseHugePages(m_out.data(), m_out.capacity());
 }
 
 void JsonWriter::beginObject() {
@@ -198,6 +223,12 @@ void JsonWriter::key(std::string_view name) {
     beforeValue();
     appendJsonString(m_out, name);
     m_out += ':';
+    m_afterKey = true;
+}
+
+void JsonWriter::encodedKey(std::string_view keyWithColon) {
+    beforeValue();
+    m_out += keyWithColon;
     m_afterKey = true;
 }
 

@@ -21,6 +21,9 @@ public:
     void beginArray();
     void endArray();
     void key(std::string_view name);
+    // A key already written as JSON with its colon ("\"name\":"), for
+    // writers that repeat the same keys on every item.
+    void encodedKey(std::string_view keyWithColon);
 
     void string(std::string_view text);
     void number(const Decimal& value);

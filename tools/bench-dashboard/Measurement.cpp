@@ -103,26 +103,26 @@ std::string machineLoad() {
     return text + " on " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
 
+std::vector<SideTimes> measureRounds(int runs, const std::vector<std::function<void()>>& sides) {
+    std::vector<SideTimes> times(sides.size());
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            const std::size_t side = (static_cast<std::size_t>(round) + k) % sides.size();
+            Stopwatch watch;
+            sides[side]();
+            times[side].wall.push_back(watch.milliseconds());
+            times[side].cpu.push_back(watch.cpuMilliseconds());
+        }
+    }
+    return times;
+}
+
 PairedTimes measurePairs(int runs, const std::function<void()>& ours,
                          const std::function<void()>& floor) {
-    PairedTimes times;
-    const auto timed = [](const std::function<void()>& side, std::vector<double>& wall,
-                          std::vector<double>& cpu) {
-        Stopwatch watch;
-        side();
-        wall.push_back(watch.milliseconds());
-        cpu.push_back(watch.cpuMilliseconds());
-    };
-    for (int i = 0; i < runs; ++i) {
-        if (i % 2 == 0) {
-            timed(ours, times.ours, times.oursCpu);
-            timed(floor, times.floor, times.floorCpu);
-        } else {
-            timed(floor, times.floor, times.floorCpu);
-            timed(ours, times.ours, times.oursCpu);
-        }
-        times.ratios.push_back(times.ours.back() / times.floor.back());
-    }
+    const std::vector<SideTimes> sides = measureRounds(runs, {ours, floor});
+    PairedTimes times{sides[0].wall, sides[1].wall, sides[0].cpu, sides[1].cpu, {}};
+    for (std::size_t i = 0; i < times.ours.size(); ++i)
+        times.ratios.push_back(times.ours[i] / times.floor[i]);
     return times;
 }
 

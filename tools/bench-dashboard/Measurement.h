@@ -46,6 +46,15 @@ struct PairedTimes {
 PairedTimes measurePairs(int runs, const std::function<void()>& ours,
                          const std::function<void()>& floor);
 
+// Wall and CPU times of each of several sides over the same rounds.
+struct SideTimes {
+    std::vector<double> wall, cpu;
+};
+// Runs every side once a round, `runs` rounds, starting each round one side
+// further on, so that no side always finds the server's cache as another
+// left it.
+std::vector<SideTimes> measureRounds(int runs, const std::vector<std::function<void()>>& sides);
+
 // The process's peak resident memory in KiB (VmHWM, or ru_maxrss where
 // /proc is missing).
 std::int64_t peakResidentKiB();

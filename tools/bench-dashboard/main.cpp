@@ -148,22 +148,24 @@ int runBenchmark(const bench::BenchSettings& settings) {
         floorCount = floor.run(&stepTimes);
     const std::int64_t floorPeak = bench::peakResidentKiB();
 
-    const bench::PairedTimes times = bench::measurePairs(
-        settings.runs,
-        [&] {
-            const std::string document = build.run();
-            if (settings.today && document != firstDocument) {
-                throw std::runtime_error("a build gave a different document");
-            }
-        },
-        [&] { floor.run(); });
-
-    // The naive way on its own, between the same kind of runs.
-    std::vector<double> naiveTimes;
-    for (int i = 0; i < settings.runs; ++i) {
-        bench::Stopwatch watch;
-        floor.runPreparingEachTime();
-        naiveTimes.push_back(watch.milliseconds());
+    // The three sides take turns within each round, so each ratio compares
+    // runs made under the same load.
+    const std::vector<bench::SideTimes> sides = bench::measureRounds(
+        settings.runs, {[&] {
+                            const std::string document = build.run();
+                            if (settings.today && document != firstDocument) {
+                                throw std::runtime_error("a build gave a different document");
+                            }
+                        },
+                        [&] { floor.run(); }, [&] { floor.runPreparingEachTime(); }});
+    const bench::SideTimes& ours = sides[0];
+    const bench::SideTimes& bare = sides[1];
+    const bench::SideTimes& naive = sides[2];
+    std::vector<double> floorRatios, naiveRatios, naiveFloorRatios;
+    for (std::size_t i = 0; i < ours.wall.size(); ++i) {
+        floorRatios.push_back(ours.wall[i] / bare.wall[i]);
+        naiveRatios.push_back(ours.wall[i] / naive.wall[i]);
+        naiveFloorRatios.push_back(naive.wall[i] / bare.wall[i]);
     }
 
     // The same work on both sides: a last build must open exactly what was
@@ -176,8 +178,8 @@ int runBenchmark(const bench::BenchSettings& settings) {
         }
     }
 
-    const bench::Summary buildSummary = bench::summarize(times.ours);
-    const bench::Summary floorSummary = bench::summarize(times.floor);
+    const bench::Summary buildSummary = bench::summarize(ours.wall);
+    const bench::Summary floorSummary = bench::summarize(bare.wall);
     const double ratio = buildSummary.median / floorSummary.median;
     std::printf("Dashboard document benchmark: %s\n", connection.databaseAddress().c_str());
     std::printf("  %d measured builds after %d warm-up, both sources on; %s\n", settings.runs,
@@ -191,16 +193,17 @@ int runBenchmark(const bench::BenchSettings& settings) {
     std::printf("  %-28s %10s %10s %10s\n", "time of one build (ms)", "median", "min", "max");
     printRow("Corvexa (GerarJSON)", buildSummary);
     printRow("bare Firebird API (floor)", floorSummary);
-    const bench::Summary naiveSummary = bench::summarize(naiveTimes);
+    const bench::Summary naiveSummary = bench::summarize(naive.wall);
     printRow("prepared at every use (naive)", naiveSummary);
-    printRow("  client CPU, Corvexa", bench::summarize(times.oursCpu));
-    printRow("  client CPU, floor", bench::summarize(times.floorCpu));
+    printRow("  client CPU, Corvexa", bench::summarize(ours.cpu));
+    printRow("  client CPU, floor", bench::summarize(bare.cpu));
+    printRow("  client CPU, naive", bench::summarize(naive.cpu));
     std::printf("  %-28s %10.3f   (goal <= %.2f: %s; median of paired ratios %.3f)\n",
                 "ratio Corvexa / floor", ratio, kGoal, ratio <= kGoal ? "met" : "NOT met",
-                bench::summarize(times.ratios).median);
-    std::printf("  %-28s %10.3f   (naive / floor %.3f)\n", "ratio Corvexa / naive",
-                buildSummary.median / naiveSummary.median,
-                naiveSummary.median / floorSummary.median);
+                bench::summarize(floorRatios).median);
+    std::printf("  %-28s %10.3f   (median of paired ratios %.3f; naive / floor %.3f)\n",
+                "ratio Corvexa / naive", buildSummary.median / naiveSummary.median,
+                bench::summarize(naiveRatios).median, bench::summarize(naiveFloorRatios).median);
     if (separatePeaks) {
         std::printf("  %-28s %10s   (bare API floor: %s)\n", "peak memory (VmHWM)",
                     bench::formatKiB(buildPeak).c_str(), bench::formatKiB(floorPeak).c_str());
