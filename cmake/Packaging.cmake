@@ -7,7 +7,8 @@ endif()
 
 # A private folder under /usr/lib, as Debian wants (no /opt), with the
 # command in /usr/bin.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+# Build folders configured with the former default, /opt/corvexa, move too.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR CMAKE_INSTALL_PREFIX STREQUAL "/opt/corvexa")
   set(CMAKE_INSTALL_PREFIX /usr/lib/corvexa CACHE PATH "Installation folder" FORCE)
 endif()
 
