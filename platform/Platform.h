@@ -47,6 +47,15 @@ void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments = 
 // ~/.local/share/Corvexa) here.
 std::filesystem::path userDataFolder();
 
+#ifndef _WIN32
+// Where the user's own settings go when the program's folder is not theirs:
+// $XDG_CONFIG_HOME/Corvexa (default ~/.config/Corvexa).
+std::filesystem::path userConfigFolder();
+
+// Whether this user can create and replace files in `folder`.
+bool folderWritable(const std::filesystem::path& folder);
+#endif
+
 // Starts `program` with `arguments`, detached from this process; false
 // when it could not be started.
 bool startProgram(const std::filesystem::path& program,

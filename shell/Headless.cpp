@@ -9,6 +9,7 @@
 #include "shell/InstallationCheck.h"
 #include "shell/LogFile.h"
 #include "shell/MetricSnapshot.h"
+#include "shell/PastaConfig.h"
 #include "shell/Programa.h"
 #include "shell/StreamLog.h"
 #include "shell/SyncRun.h"
@@ -84,7 +85,7 @@ int syncOnce(Programa& programa, bool fullPeriod) {
 }  // namespace
 
 int runHeadless(const CommandLine& line, const std::filesystem::path& programFolder) {
-    const Pastas pastas{programFolder, line.configDir.value_or(programFolder)};
+    const Pastas pastas = pastasDoPrograma(programFolder, line.configDir);
     SystemClock clock;
     if (line.modo == CommandLine::Modo::Check) {
         return verificarInstalacao(pastas, stdout) == 0 ? 0 : 1;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "shell/PastaConfig.h"
 #include "shell/window/QtTranslations.h"
 #include "shell/window/TForm1.h"
 #include "shell/window/TerminationSignals.h"
@@ -33,7 +34,7 @@ int runDesktop(int argc, char** argv, const CommandLine& line) {
     instalarTraducoesQt(traducaoQt);
 
     const std::filesystem::path programa = platform::programFolder();
-    const Pastas pastas{programa, line.configDir.value_or(programa)};
+    const Pastas pastas = pastasDoPrograma(programa, line.configDir);
     SystemClock clock;
     TForm1 janela(pastas, clock, QSystemTrayIcon::isSystemTrayAvailable(), std::move(trava));
     QObject::connect(&janela, &TForm1::encerrado, &app, &QCoreApplication::quit,

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack into a temporary folder and checks its contents.
+# CPack builds only the program it installs, so this stays quick.
 set -euo pipefail
 build=$1
 out=$(mktemp -d "${CORVEXA_TEST_TMP:-/tmp}/deb.XXXXXX")
@@ -8,17 +9,35 @@ cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&
   cat "$out/cpack.log"; exit 1; }
 deb=$(ls "$out"/*.deb)
 listing=$(dpkg-deb -c "$deb")
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+prefix=${prefix%/}
 status=0
-for f in ./opt/corvexa/corvexa ./opt/corvexa/libfbclient.so.2 ./opt/corvexa/app.ini \
-         ./opt/corvexa/resources/sample-dashboard.json ./opt/corvexa/resources/app.ini \
-         ./opt/corvexa/share/applications/corvexa.desktop; do
-  if ! grep -q " $f\$" <<<"$listing"; then echo "missing from the package: $f"; status=1; fi
+fail() { echo "$*"; status=1; }
+for f in "$prefix/corvexa" "$prefix/libfbclient.so.2" "$prefix/app.ini" \
+         "$prefix/resources/sample-dashboard.json" "$prefix/resources/app.ini" \
+         /usr/share/applications/corvexa.desktop /usr/share/doc/corvexa/copyright \
+         /usr/share/doc/corvexa/changelog.gz; do
+  grep -q " \.$f\$" <<<"$listing" || fail "missing from the package: $f"
 done
+# The command is a link the package owns, into the program it installs.
+grep -q " \./usr/bin/corvexa -> .*corvexa$" <<<"$listing" || fail "no /usr/bin/corvexa link"
+link=$(sed -n 's|.* \./usr/bin/corvexa -> ||p' <<<"$listing")
+[ "$(realpath -m "/usr/bin/$link")" = "$prefix/corvexa" ] || fail "/usr/bin/corvexa points at $link"
 info=$(dpkg-deb -I "$deb")
-grep -q "Depends:.*libtommath1" <<<"$info" || { echo "no libtommath1 dependency"; status=1; }
-grep -q "postinst" <<<"$info" || { echo "no postinst"; status=1; }
+grep -q "Depends:.*libtommath1" <<<"$info" || fail "no libtommath1 dependency"
+# Nothing made outside the package's own files at installation.
+! grep -q "ln -s" <<<"$(dpkg-deb -I "$deb" postinst 2>/dev/null)" || fail "postinst makes a link"
+files=$(mktemp -d "$out/files.XXXXXX")
+dpkg-deb -x "$deb" "$files"
 # The shipped settings carry the installation section.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./opt/corvexa/app.ini | grep -q '^\[instalacao\]' || {
-  echo "app.ini without [instalacao]"; status=1; }
+grep -q '^\[instalacao\]' "$files$prefix/app.ini" || fail "app.ini without [instalacao]"
+grep -qx "Exec=$prefix/corvexa" "$files/usr/share/applications/corvexa.desktop" ||
+  fail "the menu entry does not start $prefix/corvexa"
+file "$files$prefix/corvexa" | grep -q ', stripped' || fail "the program is not stripped"
+if command -v lintian >/dev/null; then
+  # Errors only: warnings are advice.
+  errors=$(lintian --no-tag-display-limit "$deb" 2>/dev/null | grep '^E:' || true)
+  [ -z "$errors" ] || fail "lintian: $errors"
+fi
 if [ $status -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
 exit $status
