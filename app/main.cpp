@@ -32,7 +32,14 @@ int run(const std::vector<std::string>& args, [[maybe_unused]] int argc,
                          corvexa::shell::usageText().c_str());
             return 2;
         case CommandLine::Modo::Desktop:
-#ifdef CORVEXA_HAS_DESKTOP
+#if defined(CORVEXA_CONSOLE_COMPANION)
+            // The console companion without options: the window program
+            // beside it starts with the same arguments, and this returns.
+            return corvexa::platform::startProgram(
+                       corvexa::platform::programFolder() / "corvexa.exe", args)
+                       ? 0
+                       : 1;
+#elif defined(CORVEXA_HAS_DESKTOP)
             return corvexa::shell::runDesktop(argc, argv, line);
 #else
             std::fputs("Esta compilação não tem a janela; use --help.\n", stderr);
