@@ -70,7 +70,7 @@ TEST_F(Form1PresenterTest, StartUpFollowsTheStoredSwitch) {
                                   true,
                                   "Próxima sincronização em: 05:00",
                                   {"Zoderidero: Corvexa", "Zoderidero: Corvexa"}},
-                             Caso{"N", false, "....", {}}}) {
+                             Caso{"N", false, "", {}}}) {
         SCOPED_TRACE(caso.ligado);
         vista = std::make_unique<VistaDeTeste>();
         comAppIni(std::string("ligado=") + caso.ligado + "\ntempo=\napi=exemplo/app.php");
@@ -78,8 +78,7 @@ TEST_F(Form1PresenterTest, StartUpFollowsTheStoredSwitch) {
         EXPECT_EQ(vista->visivel(Controle::btnDesligar), caso.desligar);
         EXPECT_EQ(vista->visivel(Controle::btn_ligar), !caso.desligar);
         EXPECT_EQ(vista->timer, caso.desligar);
-        EXPECT_EQ(vista->texto(Controle::lbcontagem),
-                  caso.ligado == std::string("S") ? caso.contagem : "");  // the view's own "...."
+        EXPECT_EQ(vista->texto(Controle::lbcontagem), caso.contagem);  // else the view's own "...."
         EXPECT_EQ(vista->baloes, caso.baloes);
         // In the tray, the panel locked, the dates of this month, the
         // address flagged, the sync button ready, the tray badge set.
