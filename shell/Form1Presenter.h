@@ -130,10 +130,10 @@ private:
     // uses goes, the engine before the log it writes to, and the log before
     // the queue its lines wait in.
     InterfaceQueue m_interface;
-    std::unique_ptr<PainelDeLog> m_painel;
+    std::unique_ptr<LogSink> m_painel;
     LogFile m_logFile;
     TeeLog m_log;  // the panel's lines also go to the log file
-    std::unique_ptr<Baloes> m_baloes;
+    std::unique_ptr<BalloonSink> m_baloes;
     std::unique_ptr<Programa> m_programa;
     std::unique_ptr<SerialWorker> m_trabalho;
 

@@ -143,14 +143,12 @@ void applyRunValue(bool wanted, const StartupEntryTarget& target) {
     }
     LONG result = ERROR_SUCCESS;
     if (wanted) {
-        std::wstring value = target.executable.parent_path().wstring() + L"\\" +
-                             target.executable.filename().wstring();
-        // With arguments the program's path has to be quoted as one of them.
-        if (!target.arguments.empty()) {
-            std::vector<std::wstring> line{value};
-            line.insert(line.end(), target.arguments.begin(), target.arguments.end());
-            value = windowsCommandLine(line);
-        }
+        // Quoted always: unquoted, C:\Program Files\Corvexa\corvexa.exe would
+        // first be tried as C:\Program.exe at log-on.
+        std::vector<std::wstring> line{target.executable.parent_path().wstring() + L"\\" +
+                                       target.executable.filename().wstring()};
+        line.insert(line.end(), target.arguments.begin(), target.arguments.end());
+        const std::wstring value = windowsCommandLine(line);
         result =
             RegSetValueExW(key, kEntryName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));

@@ -39,7 +39,7 @@ int runDesktop(int argc, char** argv, const CommandLine& line) {
     TForm1 janela(pastas, clock, QSystemTrayIcon::isSystemTrayAvailable(), std::move(trava));
     QObject::connect(&janela, &TForm1::encerrado, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    QObject::connect(&janela, &TForm1::encerrarJa, [] {
+    QObject::connect(&janela, &TForm1::encerradoJa, [] {
         std::fflush(nullptr);
         std::_Exit(0);
     });

@@ -3,22 +3,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "shell/CompanyRegistration.h"
-#include "shell/Countdown.h"
-#include "shell/LogFile.h"
-#include "shell/LogPanelCap.h"
-#include "shell/Programa.h"
-#include "shell/SyncRun.h"
-#include "shell/SyncStatus.h"
+#include "shell/Form1Presenter.h"
+#include "shell/Form1View.h"
 
 class QAction;
-class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -29,15 +22,10 @@ class TForm1;
 
 namespace corvexa::shell {
 
-class BackgroundWork;
-class BaloesJanela;
-class LogJanela;
-
-// The main window, object "Form1": owns the engine (Programa), the settings
-// panel, the sync runs and their countdown, the tray icon and the company
-// registration. Database and network work runs on one worker thread; the
-// window keeps answering meanwhile.
-class TForm1 : public QWidget {
+// The main window, object "Form1", in Qt: maps the presenter's controls onto
+// the widgets of the layout and the widgets' events onto the presenter,
+// which holds every rule (start-up, runs, countdown, tray, settings).
+class TForm1 : public QWidget, private Form1View {
     Q_OBJECT
 public:
     // `bandejaDisponivel`: whether the desktop has a notification area; when
@@ -48,45 +36,43 @@ public:
     ~TForm1() override;
 
     // A sync run, a resend or a registration is in progress.
-    bool emExecucao() const { return m_execucoes > 0; }
+    bool emExecucao() const { return m_presenter->emExecucao(); }
     // Waits at most `ms` for the worker's jobs (start-up connection,
     // FormShow, FormClose, runs); false when some still run.
-    bool terminarTrabalho(int ms) const;
-    Programa& programa() { return *m_programa; }
-    const Countdown& contagem() const { return m_contagem; }
+    bool terminarTrabalho(int ms) const { return m_presenter->terminarTrabalho(ms); }
+    Programa& programa() { return m_presenter->programa(); }
+    const Countdown& contagem() const { return m_presenter->contagem(); }
     QSystemTrayIcon& TrayIcon1() { return *m_trayIcon; }
-    DateTime dataInicio() const { return DataInicio; }
-    DateTime dataFim() const { return DataFim; }
+    DateTime dataInicio() const { return m_presenter->dataInicio(); }
+    DateTime dataFim() const { return m_presenter->dataFim(); }
     // The text of the last balloon asked for ("" before the first).
-    const QString& textoBalao() const { return m_textoBalao; }
-    const SyncStatus& status() const { return m_status; }
+    QString textoBalao() const { return QString::fromStdString(m_presenter->textoBalao()); }
+    const SyncStatus& status() const { return m_presenter->status(); }
     // The desktop's notification area came or went.
-    void atualizarBandeja(bool disponivel);
+    void atualizarBandeja(bool disponivel) { m_presenter->atualizarBandeja(disponivel); }
 
 signals:
     // The window closed: the program ends.
     void encerrado();
     // "Força Fechamento": the program ends at once, without FormClose.
-    void encerrarJa();
+    void encerradoJa();
     // A tray balloon was shown (title "Zoderidero").
     void balaoMostrado(const QString& texto);
 
 public slots:
-    void Timer1Timer();
-    void cxBtn_syncClick();
-    void Label3Click();
-    void editSenhaChange();
-    void btn_ligarClick();
-    void btnDesligarClick();
-    void cxButton_enviar_empresaClick();
-    void btFecharClick();
-    void ApplicationEvents1Minimize();
-    void TrayIcon1DblClick();
-    void RestaurarAplicao1Click();
-    void SairdaAplicao1Click();
-    void ForaFechamento1Click();
-    void AbrirLog1Click();
-    void mensagens(const QString& mensagem);
+    void Timer1Timer() { m_presenter->Timer1Timer(); }
+    void cxBtn_syncClick() { m_presenter->cxBtn_syncClick(); }
+    void Label3Click() { m_presenter->Label3Click(); }
+    void btn_ligarClick() { m_presenter->btn_ligarClick(); }
+    void btnDesligarClick() { m_presenter->btnDesligarClick(); }
+    void cxButton_enviar_empresaClick() { m_presenter->cxButton_enviar_empresaClick(); }
+    void btFecharClick() { m_presenter->btFecharClick(); }
+    void ApplicationEvents1Minimize() { m_presenter->ApplicationEvents1Minimize(); }
+    void TrayIcon1DblClick() { m_presenter->TrayIcon1DblClick(); }
+    void RestaurarAplicao1Click() { m_presenter->RestaurarAplicao1Click(); }
+    void SairdaAplicao1Click() { m_presenter->SairdaAplicao1Click(); }
+    void ForaFechamento1Click() { m_presenter->ForaFechamento1Click(); }
+    void AbrirLog1Click() { m_presenter->AbrirLog1Click(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,62 +82,46 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Start-up (FormCreate) and its parts.
-    void FormCreate();
     void criarBandeja();
-    void abreConfig();
-    void FormShow();
-
-    // Settings panel.
-    AppSettings configuracoesDoPainel() const;
-
-    // Sync runs and the countdown.
-    SyncEntrada entradaDaExecucao() const;
-    void iniciarSync(bool automatica);
-    void terminarSync(const SyncSaida& saida, const std::optional<std::string>& erro,
-                      bool automatica);
-    void reiniciarContagem();
-    void resetarDatas();
-    void comecarExecucao();
-    void terminarExecucao(const std::optional<std::string>& erro);
-    // True, with a line in the panel saying so, while the worker is busy with
-    // a run, a resend or a registration: the click is refused.
-    bool recusadoEmExecucao();
-    void mostrarStatus();
-    void mostrarAvisos();
-
-    // Tray and window.
-    void irParaBandeja();
-    void mostrarBalaoAtual();
-    void ShowApplication();
-    void ChangeStatusWindow();
+    void ligarEventos();
     void ajustarTamanhoExterno();
+    QWidget* widget(Controle controle) const {
+        return m_controles[static_cast<std::size_t>(controle)];
+    }
 
-    // Company boxes.
-    DadosEmpresa dadosDasCaixas() const;
-    void preencherEmpresa(const Empresa& empresa);
-
-    void mostrarTexto(QLineEdit* caixa, const std::string& texto);
-    void mostrarErro(const QString& texto);
+    // Form1View.
+    std::string texto(Controle controle) const override;
+    void definirTexto(Controle controle, const std::string& texto) override;
+    bool marcado(Controle controle) const override;
+    void marcar(Controle controle, bool marcado) override;
+    void habilitar(Controle controle, bool habilitado) override;
+    void mostrarControle(Controle controle, bool visivel) override;
+    DateTime data(Controle controle) const override;
+    void definirData(Controle controle, const DateTime& data) override;
+    void acrescentarLog(const std::string& linha) override;
+    void removerPrimeirasLinhas(std::size_t quantas) override;
+    void limparLog() override;
+    void mostrarJanela() override;
+    void esconderJanela() override;
+    bool janelaVisivel() const override { return isVisible(); }
+    void fecharJanela() override { close(); }
+    void encerrarJa() override { emit encerradoJa(); }
+    void ocupado(bool sim) override;
+    void processarEventos() override;
+    void mostrarIcone(bool visivel) override;
+    bool iconeVisivel() const override;
+    void definirEstado(SyncStatus::Estado estado, const std::string& dica) override;
+    void mostrarBalao(const std::string& titulo, const std::string& texto) override;
+    void definirLegendaSair(const std::string& legenda) override;
+    void mostrarErro(const std::string& texto) override;
+    bool perguntar(const std::string& pergunta) override;
+    bool abrirArquivo(const std::filesystem::path& arquivo) override;
+    void iniciarTimer() override;
+    void pararTimer() override;
+    void acordar() override;
 
     std::unique_ptr<Ui::TForm1> ui;
-    Pastas m_pastas;
-    const Clock& m_clock;
-    bool m_bandeja;
-    bool m_mostradaPorFalta = false;  // the window is shown for want of a tray
-    std::unique_ptr<platform::SingleInstanceLock> m_trava;
-
-    // Declared in this order so that the worker stops before the engine it
-    // uses goes, and the engine goes before the log it writes to.
-    std::unique_ptr<LogJanela> m_log;
-    // The panel's lines also go to the log file, which outlives its clearing.
-    LogFile m_logFile;
-    TeeLog m_logComArquivo;
-    LogPanelCap m_limiteDoLog;
-    std::unique_ptr<BaloesJanela> m_baloes;
-    std::unique_ptr<Programa> m_programa;
-    std::unique_ptr<BackgroundWork> m_trabalho;
-
+    std::array<QWidget*, kQuantosControles> m_controles{};
     QTimer* Timer1 = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* pmMenu = nullptr;
@@ -160,17 +130,10 @@ private:
     QAction* AbrirLog1 = nullptr;
     QAction* SairdaAplicao1 = nullptr;
     QAction* ForaFechamento1 = nullptr;
-
-    Countdown m_contagem;
-    SyncStatus m_status;
-    DateTime DataInicio;
-    DateTime DataFim;
-    QString m_textoBalao;
-    QString m_amostra;  // the sample document as the JSON panel first showed it
-    int m_execucoes = 0;
-    bool m_caixasEditadas = false;  // the user typed into a company box
     bool m_centrada = false;
     bool m_fechada = false;
+    // Last: it goes first, stopping its worker while the widgets still exist.
+    std::unique_ptr<Form1Presenter> m_presenter;
 };
 
 }  // namespace corvexa::shell

@@ -1,17 +1,10 @@
-// The tray icon, its menu, the balloons and the ways in and out of the tray.
+// The tray icon, its menu and its balloons.
 #include <QAction>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QEvent>
-#include <QMouseEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
-#include <QTimer>
-#include <QUrl>
 
-#include "shell/TrayRules.h"
 #include "shell/window/TForm1.h"
-#include "ui_Principal.h"
 
 namespace corvexa::shell {
 
@@ -40,142 +33,58 @@ QIcon iconeDoEstado(const QIcon& base, SyncStatus::Estado estado) {
 
 }  // namespace
 
-void TForm1::mostrarStatus() {
-    const QString linha = QString::fromStdString(m_status.linha());
-    m_trayIcon->setIcon(iconeDoEstado(windowIcon(), m_status.estado()));
-    m_trayIcon->setToolTip(linha);
-    ui->lbStatus->setText(linha);
-    ui->cxBtn_sync->setEnabled(m_status.botaoHabilitado());
-    ui->cxBtn_sync->setText(QString::fromStdString(m_status.legendaBotao()));
+void TForm1::criarBandeja() {
+    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    m_trayIcon->setObjectName("TrayIcon1");
+    m_trayIcon->setToolTip("Corvexa");
+    pmMenu = new QMenu(this);
+    pmMenu->setObjectName("pmMenu");
+    RestaurarAplicao1 = pmMenu->addAction("Restaurar Aplicação");
+    RestaurarAplicao1->setObjectName("RestaurarAplicao1");
+    SincronizarAgora1 = pmMenu->addAction("Sincronizar agora");
+    SincronizarAgora1->setObjectName("SincronizarAgora1");
+    AbrirLog1 = pmMenu->addAction("Abrir log");
+    AbrirLog1->setObjectName("AbrirLog1");
+    pmMenu->addSeparator()->setObjectName("N5");
+    SairdaAplicao1 = pmMenu->addAction("Sair da Aplicação");
+    SairdaAplicao1->setObjectName("SairdaAplicao1");
+    ForaFechamento1 = pmMenu->addAction("Força Fechamento");
+    ForaFechamento1->setObjectName("ForaFechamento1");
+    m_trayIcon->setContextMenu(pmMenu);
+
+    connect(RestaurarAplicao1, &QAction::triggered, this, &TForm1::RestaurarAplicao1Click);
+    connect(SincronizarAgora1, &QAction::triggered, this, &TForm1::cxBtn_syncClick);
+    connect(AbrirLog1, &QAction::triggered, this, &TForm1::AbrirLog1Click);
+    connect(SairdaAplicao1, &QAction::triggered, this, &TForm1::SairdaAplicao1Click);
+    connect(ForaFechamento1, &QAction::triggered, this, &TForm1::ForaFechamento1Click);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason motivo) {
+                if (motivo == QSystemTrayIcon::DoubleClick)
+                    TrayIcon1DblClick();
+            });
 }
 
-void TForm1::atualizarBandeja(bool disponivel) {
-    if (disponivel == m_bandeja)
-        return;
-    m_bandeja = disponivel;
-    ui->btSair->setVisible(!disponivel);
-    const std::optional<Destino> destino =
-        aoMudarBandeja(disponivel, isVisible(), m_mostradaPorFalta);
-    if (destino == Destino::Bandeja) {
-        m_mostradaPorFalta = false;
-        irParaBandeja();
-    } else if (destino == Destino::Janela) {
-        m_mostradaPorFalta = true;
-        m_trayIcon->hide();
-        showNormal();
-    }
+void TForm1::mostrarIcone(bool visivel) {
+    m_trayIcon->setVisible(visivel);
 }
 
-void TForm1::AbrirLog1Click() {
-    const QString arquivo = QString::fromStdString(m_logFile.path().string());
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
-        m_logComArquivo.append("Não foi possível abrir o log: " + arquivo.toStdString());
+bool TForm1::iconeVisivel() const {
+    return m_trayIcon->isVisible();
 }
 
-void TForm1::mensagens(const QString& mensagem) {
-    if (ui->chk_notificacao->isChecked() && m_bandeja)
-        m_trayIcon->show();
-    m_textoBalao = mensagem;
-    mostrarBalaoAtual();
+void TForm1::definirEstado(SyncStatus::Estado estado, const std::string& dica) {
+    m_trayIcon->setIcon(iconeDoEstado(windowIcon(), estado));
+    m_trayIcon->setToolTip(QString::fromStdString(dica));
 }
 
-void TForm1::mostrarBalaoAtual() {
-    // A balloon can only show while the tray icon does.
-    if (m_textoBalao.isEmpty() || !m_trayIcon->isVisible())
-        return;
-    m_trayIcon->showMessage("Zoderidero", m_textoBalao, windowIcon());
-    emit balaoMostrado(m_textoBalao);
+void TForm1::mostrarBalao(const std::string& titulo, const std::string& texto) {
+    const QString mensagem = QString::fromStdString(texto);
+    m_trayIcon->showMessage(QString::fromStdString(titulo), mensagem, windowIcon());
+    emit balaoMostrado(mensagem);
 }
 
-void TForm1::irParaBandeja() {
-    hide();
-    m_trayIcon->show();
-}
-
-void TForm1::btFecharClick() {
-    if (aoEsconder(m_bandeja) == Destino::Bandeja) {
-        irParaBandeja();
-    } else {
-        m_mostradaPorFalta = true;
-    }
-}
-
-void TForm1::ApplicationEvents1Minimize() {
-    switch (aoMinimizar(m_programa->settings().ligado, m_bandeja)) {
-        case Destino::Encerrar:
-            // Not from inside the event that minimised the window.
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            break;
-        case Destino::Bandeja:
-            irParaBandeja();
-            mostrarBalaoAtual();
-            mensagens("Corvexa");
-            break;
-        case Destino::Janela:
-            m_mostradaPorFalta = true;
-            showNormal();
-            break;
-    }
-}
-
-void TForm1::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isVisible() &&
-        (windowState() & Qt::WindowMinimized)) {
-        ApplicationEvents1Minimize();
-    }
-}
-
-void TForm1::TrayIcon1DblClick() {
-    m_mostradaPorFalta = false;
-    m_trayIcon->hide();
-    showNormal();
-    raise();
-    activateWindow();
-}
-
-void TForm1::RestaurarAplicao1Click() {
-    QCoreApplication::processEvents();
-    ShowApplication();
-}
-
-void TForm1::ShowApplication() {
-    m_mostradaPorFalta = false;
-    m_trayIcon->hide();
-    showNormal();
-    raise();
-    activateWindow();
-    ChangeStatusWindow();
-}
-
-void TForm1::ChangeStatusWindow() {
-    SairdaAplicao1->setText(QString::fromStdString(legendaSair(isVisible())));
-    QCoreApplication::processEvents();
-}
-
-void TForm1::SairdaAplicao1Click() {
-    close();
-}
-
-void TForm1::ForaFechamento1Click() {
-    Timer1->stop();
-    emit encerrarJa();
-}
-
-// A click on the title label: the press is taken so that the release comes
-// back to the label.
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    const bool botao =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
-    if (watched != ui->Label3 || !botao ||
-        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::MouseButtonRelease &&
-        ui->Label3->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        Label3Click();
-    }
-    return true;
+void TForm1::definirLegendaSair(const std::string& legenda) {
+    SairdaAplicao1->setText(QString::fromStdString(legenda));
 }
 
 }  // namespace corvexa::shell

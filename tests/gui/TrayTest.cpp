@@ -134,10 +134,10 @@ TEST_F(TrayTest, FollowsTheNotificationAreaAndWithoutItTheWindowCanEndTheProgram
 TEST_F(TrayTest, ForcedCloseStopsTheCountdownAndSkipsFormClose) {
     comAppIni("ligado=S");
     TForm1& form = abrir(true);
-    QSignalSpy encerrarJa(&form, &TForm1::encerrarJa);
+    QSignalSpy encerradoJa(&form, &TForm1::encerradoJa);
     QSignalSpy encerrado(&form, &TForm1::encerrado);
     acao("ForaFechamento1")->trigger();
-    EXPECT_EQ(encerrarJa.count(), 1);
+    EXPECT_EQ(encerradoJa.count(), 1);
     EXPECT_EQ(encerrado.count(), 0);
     EXPECT_FALSE(form.findChild<QTimer*>("Timer1")->isActive());
 }

@@ -128,11 +128,11 @@ WIN_TEST(RunValueIsWrittenReplacedAndDeleted) {
     ScratchRunKey key;
     auto t = target(L"Windows 8.1 Pro", key.run(), {});
     platform::applyStartupEntry(true, t);
-    CHECK(key.value() == L"C:\\Program Files\\Corvexa\\Corvexa.exe");
+    CHECK(key.value() == L"\"C:\\Program Files\\Corvexa\\Corvexa.exe\"");
 
     t.executable = L"D:\\Moved\\Corvexa.exe";
     platform::applyStartupEntry(true, t);
-    CHECK(key.value() == L"D:\\Moved\\Corvexa.exe");
+    CHECK(key.value() == L"\"D:\\Moved\\Corvexa.exe\"");
 
     // With a settings folder of its own the program gets it back at log-on.
     t.arguments = {L"--config-dir", L"D:\\Loja Um\\"};

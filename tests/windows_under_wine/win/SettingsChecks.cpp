@@ -106,7 +106,7 @@ WIN_TEST(PanelSaveWritesAppIniAndTheRunEntry) {
         return RegGetValueW(target.runRoot, target.runKey.c_str(), L"Corvexa",
                             RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, value,
                             &size) == ERROR_SUCCESS &&
-               fs::path(value) == corvexa::platform::executablePath();
+               std::wstring(value) == L"\"" + corvexa::platform::executablePath().wstring() + L"\"";
     };
     CHECK(entryExists());
     painel.inciarwindows = false;

@@ -1,0 +1,193 @@
+// The main window's rules through a window without widgets: what any view
+// (Qt, Win32) gets from the presenter alone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/presenter/VistaDeTeste.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/api-standin/ApiStandin.h"
+
+namespace corvexa::shell::presenter {
+namespace {
+
+using standin::Reply;
+
+class Form1PresenterTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (presenter)
+            esperar([&] { return !presenter->emExecucao(); });
+        presenter.reset();
+    }
+
+    void comAppIni(const std::string& linhas) {
+        std::ofstream(config.path() / "app.ini") << "[config]\n" << linhas << "\n";
+    }
+
+    Form1Presenter& abrir(bool bandeja = true) {
+        presenter = std::make_unique<Form1Presenter>(
+            *vista, Pastas{platform::programFolder(), config.path()}, clock, bandeja, nullptr,
+            config.path() / "Corvexa.log");
+        vista->presenter = presenter.get();
+        presenter->FormCreate();
+        return *presenter;
+    }
+
+    // This test's thread is the interface thread: it drains what the worker
+    // hands over until `condicao` holds.
+    template <class Condicao>
+    bool esperar(Condicao condicao, int ms = 30000) {
+        const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            presenter->drenar();
+            if (condicao())
+                return true;
+            if (std::chrono::steady_clock::now() > ate)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    testing::TempFolder config;
+    FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
+    std::unique_ptr<VistaDeTeste> vista = std::make_unique<VistaDeTeste>();
+    std::unique_ptr<Form1Presenter> presenter;
+};
+
+TEST_F(Form1PresenterTest, StartUpFollowsTheStoredSwitch) {
+    struct Caso {
+        const char* ligado;
+        bool desligar;
+        const char* contagem;
+        std::vector<std::string> baloes;
+    };
+    // With automatic sync on, going to the tray says "Corvexa", then start-up
+    // shows the balloon it holds: the same text again.
+    for (const Caso& caso : {Caso{"S",
+                                  true,
+                                  "Próxima sincronização em: 05:00",
+                                  {"Zoderidero: Corvexa", "Zoderidero: Corvexa"}},
+                             Caso{"N", false, "", {}}}) {
+        SCOPED_TRACE(caso.ligado);
+        vista = std::make_unique<VistaDeTeste>();
+        comAppIni(std::string("ligado=") + caso.ligado + "\ntempo=\napi=exemplo/app.php");
+        abrir();
+        EXPECT_EQ(vista->visivel(Controle::btnDesligar), caso.desligar);
+        EXPECT_EQ(vista->visivel(Controle::btn_ligar), !caso.desligar);
+        EXPECT_EQ(vista->timer, caso.desligar);
+        EXPECT_EQ(vista->texto(Controle::lbcontagem), caso.contagem);  // else the view's own "...."
+        EXPECT_EQ(vista->baloes, caso.baloes);
+        // In the tray, the panel locked, the dates of this month, the
+        // address flagged, the sync button ready, the tray badge set.
+        EXPECT_FALSE(vista->mostrada);
+        EXPECT_TRUE(vista->icone);
+        EXPECT_FALSE(vista->habilitado(Controle::chkQualidade));
+        EXPECT_FALSE(vista->visivel(Controle::edt_api));
+        EXPECT_EQ(vista->data(Controle::MaskInicio), DateTime::date(2026, 6, 1));
+        EXPECT_EQ(vista->data(Controle::MaskFim), DateTime::date(2026, 6, 15));
+        EXPECT_EQ(vista->texto(Controle::lbAvisoApi), "O endereço precisa começar com https://");
+        EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
+        EXPECT_EQ(vista->dica, "Corvexa");
+        EXPECT_EQ(vista->texto(Controle::Labversao).rfind("Versão: ", 0), 0u);
+        // The connection is the worker's: its failure reaches the panel
+        // only through the interface thread.
+        ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));
+        EXPECT_EQ(vista->log[0], "Falha ao conectar Banco Local");
+        EXPECT_GT(vista->acordada.load(), 0);
+        presenter.reset();
+    }
+}
+
+TEST_F(Form1PresenterTest, ARunWorksOnTheWorkerAndHandsItsResultToTheInterfaceThread) {
+    standin::ApiStandin standin({0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+    comAppIni("cafile=" + (config.path() / "ca.pem").string() + "\nligado=S\ntempo=5\nemail=a@b.c");
+    Form1Presenter& p = abrir();
+    ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));  // start-up's connection
+    vista->log.clear();
+    vista->textos[Controle::edt_api] = standin.baseUrl() + "/app.php";
+
+    standin.setReply(Reply::hang(std::chrono::milliseconds(1500)));
+    p.cxBtn_syncClick();
+    EXPECT_TRUE(p.emExecucao());
+    EXPECT_TRUE(vista->ocupadoAgora);
+    EXPECT_FALSE(vista->habilitado(Controle::cxBtn_sync));
+    EXPECT_EQ(vista->estado, SyncStatus::Estado::Sincronizando);
+    // Meanwhile clicks are refused with a line, ticks are not counted.
+    const int restante = p.contagem().restante();
+    p.Timer1Timer();
+    p.cxBtn_syncClick();
+    p.Label3Click();
+    EXPECT_EQ(p.contagem().restante(), restante);
+
+    // Done on the worker, but nothing reaches the window until the
+    // interface thread takes it.
+    ASSERT_TRUE(p.terminarTrabalho(30000));
+    EXPECT_TRUE(p.emExecucao());
+    EXPECT_EQ(vista->texto(Controle::lbDatahora), "");
+    ASSERT_TRUE(esperar([&] { return !p.emExecucao(); }));
+    EXPECT_FALSE(vista->ocupadoAgora);
+    EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
+    EXPECT_EQ(vista->estado, SyncStatus::Estado::Pronta);
+    EXPECT_EQ(vista->dica, "Corvexa – última sincronização 10:15, sucesso");
+    EXPECT_EQ(vista->texto(Controle::lbDatahora), "15/06/2026 10:15:00");
+    EXPECT_TRUE(vista->log.empty()) << "the refusals, then the success cleared the panel";
+    EXPECT_EQ(vista->baloes.back(), "Zoderidero: Nova sincronização :)");
+    ASSERT_EQ(standin.requests().size(), 1u) << "the refused clicks sent nothing";
+    EXPECT_EQ(standin.requests()[0].formFields[0].second, "a@b.c");
+    EXPECT_NE(std::ifstream(config.path() / "Corvexa.log").peek(), EOF);
+}
+
+TEST_F(Form1PresenterTest, ABalloonShowsOnlyWhileTheTrayIconDoes) {
+    struct Caso {
+        bool bandeja;
+        bool notificacao;
+        bool naBandeja;  // the window is in the tray, not shown
+        bool icone;
+        bool balao;
+    };
+    const Caso casos[] = {
+        {true, true, false, true, true},     // "Notificação do Sync" brings the icon back
+        {true, false, false, false, false},  // shown window, box not ticked: no balloon
+        {true, false, true, true, true},     // in the tray the icon is there anyway
+        {false, true, false, false, false},  // no notification area at all
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(::testing::Message() << caso.bandeja << caso.notificacao << caso.naBandeja);
+        vista = std::make_unique<VistaDeTeste>();
+        comAppIni("");
+        Form1Presenter& p = abrir(caso.bandeja);
+        if (!caso.naBandeja)
+            p.TrayIcon1DblClick();
+        vista->marcar(Controle::chk_notificacao, caso.notificacao);
+        p.mensagens("Nova sincronização :)");
+        EXPECT_EQ(vista->icone, caso.icone);
+        EXPECT_EQ(!vista->baloes.empty(), caso.balao);
+        EXPECT_EQ(p.textoBalao(), "Nova sincronização :)");
+        esperar([&] { return !p.emExecucao(); });
+        presenter.reset();
+    }
+}
+
+TEST_F(Form1PresenterTest, MinimisingWithAutomaticSyncOffClosesOnlyAfterTheMinimiseEvent) {
+    comAppIni("ligado=N");
+    Form1Presenter& p = abrir();
+    p.RestaurarAplicao1Click();
+    EXPECT_TRUE(vista->mostrada);
+    EXPECT_FALSE(vista->icone);
+    EXPECT_EQ(vista->legendaSair, "Minimizar para a bandeja");
+
+    p.ApplicationEvents1Minimize();
+    EXPECT_FALSE(vista->fechada) << "not from inside the event that minimised the window";
+    ASSERT_TRUE(esperar([&] { return vista->fechada; }));
+    // Closing ran FormClose once: the timer is stopped and the icon gone.
+    EXPECT_FALSE(vista->timer);
+    EXPECT_FALSE(vista->icone);
+    p.FormClose();
+    EXPECT_TRUE(p.terminarTrabalho(30000));
+}
+
+}  // namespace
+}  // namespace corvexa::shell::presenter
