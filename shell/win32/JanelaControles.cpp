@@ -14,7 +14,9 @@ namespace corvexa::shell::win32 {
 namespace {
 
 constexpr wchar_t kClasseDaPagina[] = L"CorvexaPagina";
-constexpr DWORD kEstiloDaJanela = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+// Not clipping its children: group boxes and frames leave their inside to
+// the parent's background.
+constexpr DWORD kEstiloDaJanela = WS_OVERLAPPED | WS_CAPTION;
 constexpr DWORD kEstiloExDaJanela = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
 
 HICON carregarIcone(HINSTANCE instancia, int recurso, int lado) {
@@ -133,10 +135,10 @@ void JanelaWin32::criarControles() {
 
     // The pages lie above the tab control, which draws their frame.
     for (std::size_t i = 0; i < abas().size(); ++i) {
-        m_paginas[i] = CreateWindowExW(
-            WS_EX_CONTROLPARENT, kClasseDaPagina, abas()[i].titulo,
-            WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, m_janela,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(abas()[i].id)), m_instancia, nullptr);
+        m_paginas[i] = CreateWindowExW(WS_EX_CONTROLPARENT, kClasseDaPagina, abas()[i].titulo,
+                                       WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, m_janela,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(abas()[i].id)),
+                                       m_instancia, nullptr);
     }
     m_abas = criar(linhaDasAbas(), m_janela);
     for (std::size_t i = 0; i < abas().size(); ++i) {

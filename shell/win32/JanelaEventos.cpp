@@ -246,8 +246,6 @@ void JanelaWin32::textoMudou(Controle mudado) {
         }
     }
     m_presenter->textoAlterado(mudado);
-    if (mudado == Controle::editSenha)
-        m_presenter->editSenhaChange();
 }
 
 // The JSON panel is yellow, the log panel white, the warnings red; the
