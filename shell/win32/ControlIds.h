@@ -1,10 +1,9 @@
 #pragma once
 
-#include <windows.h>
-
 #include "shell/Form1View.h"
 
-// What identifies the main window and its controls from outside the view:
+// What identifies the main window and its controls from outside the view
+// (plain C++: the Linux side of the checks reads it too):
 // the window class and caption, the controls' IDs and the private messages.
 // The checks under Wine find the window and drive it through these.
 namespace corvexa::shell::win32 {
@@ -42,10 +41,11 @@ enum IdDoMenu : int {
     kMenuForcaFechamento,
 };
 
-// The tray icon's ID and callback: lParam carries the mouse message.
-inline constexpr UINT kIdDoIcone = 1;
-inline constexpr UINT kMsgDaBandeja = WM_APP + 1;
-// acordar(): the presenter's drenar() on the interface thread.
-inline constexpr UINT kMsgAcordar = WM_APP + 2;
+// The tray icon's ID and callback (WM_APP + 1): lParam carries the mouse
+// message.
+inline constexpr unsigned kIdDoIcone = 1;
+inline constexpr unsigned kMsgDaBandeja = 0x8000 + 1;
+// acordar() (WM_APP + 2): the presenter's drenar() on the interface thread.
+inline constexpr unsigned kMsgAcordar = 0x8000 + 2;
 
 }  // namespace corvexa::shell::win32

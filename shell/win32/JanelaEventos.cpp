@@ -14,6 +14,8 @@
 
 namespace corvexa::shell::win32 {
 
+static_assert(kMsgDaBandeja == WM_APP + 1 && kMsgAcordar == WM_APP + 2);
+
 namespace {
 
 constexpr UINT_PTR kTimer1 = 1;

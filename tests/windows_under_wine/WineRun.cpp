@@ -1,8 +1,12 @@
 #include "tests/windows_under_wine/WineRun.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <fstream>
@@ -51,6 +55,49 @@ Outcome run(const std::filesystem::path& program, const std::vector<std::string>
     outcome.out = readAll(out);
     outcome.err = readAll(err);
     return outcome;
+}
+
+Started::Started(const std::filesystem::path& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& scratch) {
+    static int count = 0;
+    const auto out = scratch / ("started-out-" + std::to_string(++count));
+    const auto err = scratch / ("started-err-" + std::to_string(count));
+    // exec all the way: the process waited for is the Windows program itself.
+    std::string command = "exec env LC_ALL=C.UTF-8 wine " + quoted(program.string());
+    for (const auto& arg : args)
+        command += " " + quoted(arg);
+    command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    m_pid = fork();
+    if (m_pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+Started::~Started() {
+    kill();
+}
+
+std::optional<int> Started::waitFor(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!m_exitCode && m_pid > 0) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return m_exitCode;
+}
+
+void Started::kill() {
+    if (m_pid > 0 && !waitFor(0)) {
+        ::kill(m_pid, SIGKILL);
+        waitFor(5000);
+    }
 }
 
 std::string windowsPath(const std::filesystem::path& unixPath) {

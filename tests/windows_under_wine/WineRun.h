@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,27 @@ std::filesystem::path windowsPrograms();
 // reach the program intact.
 Outcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
             const std::filesystem::path& scratch);
+
+// A Windows program started under Wine without waiting for it (a window
+// program), its streams in files of `scratch`. Killed when it goes, if it
+// still runs.
+class Started {
+public:
+    Started(const std::filesystem::path& program, const std::vector<std::string>& args,
+            const std::filesystem::path& scratch);
+    ~Started();
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    // Its exit code once it has ended, waiting at most `ms`; empty while it runs.
+    std::optional<int> waitFor(int ms);
+    bool running() { return !waitFor(0); }
+    void kill();
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_exitCode;
+};
 
 // The Windows name of a Unix path as Wine shows it (Z: is the root).
 std::string windowsPath(const std::filesystem::path& unixPath);
