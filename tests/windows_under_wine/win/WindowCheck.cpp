@@ -3,10 +3,12 @@
 // hidden in the tray), lists its controls, types into them, clicks them,
 // sends the tray icon's double-click and looks into Wine's own tray.
 //   corvexa_window_check COMMAND [ARGS...]; exit 0 when it held, 1 when not.
+// ID: a control's number or its name (cxBtn_sync).
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -186,7 +188,13 @@ int wmain(int argc, wchar_t** argv) {
     if (comando == L"menu" && argc > 2)
         return PostMessageW(janela(), WM_COMMAND, MAKEWPARAM(numero(2), 0), 0) ? 0 : 1;
 
-    const HWND alvo = argc > 2 ? controle(numero(2)) : nullptr;
+    // A control by its ID or by the presenter's name for it.
+    int id = numero(2);
+    if (argc > 2 && !std::iswdigit(argv[2][0])) {
+        const auto nome = corvexa::shell::controlePorNome(narrow(argv[2]));
+        id = nome ? idDoControle(*nome) : 0;
+    }
+    const HWND alvo = argc > 2 ? controle(id) : nullptr;
     if (comando == L"texto" && argc > 3 && alvo) {
         DWORD_PTR feito = 0;
         return SendMessageTimeoutW(alvo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]),
