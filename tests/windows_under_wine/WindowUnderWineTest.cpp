@@ -264,9 +264,12 @@ TEST_F(WindowTest, TheSyncButtonPostsThePanelAndTheLogShowsTheRefusal) {
               (std::pair<std::string, std::string>("email", "loja@exemplo.com.br")));
 }
 
-TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
-    ASSERT_TRUE(checkHolds({"fechar"}));
+TEST_F(WindowTest, MinimisedWithAutomaticSyncOffTheProgramEnds) {
+    // The switch loaded at start-up was off (LIGAR takes effect at the next
+    // start): the program ends, through FormClose, and its icon goes.
+    ASSERT_TRUE(checkHolds({"minimizar"}));
     EXPECT_EQ(s_window->waitFor(20000), std::optional<int>(0));
+    EXPECT_TRUE(checkHolds({"bandeja", "0", "5000"}));
 }
 
 }  // namespace

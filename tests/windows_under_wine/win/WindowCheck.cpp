@@ -153,7 +153,8 @@ int avisos(int ms) {
 int uso() {
     std::fputs(
         "uso: corvexa_window_check janela MS | visivel 0|1 MS | controles | texto ID TEXTO |\n"
-        "     clicar ID | esperar-texto ID TRECHO MS | bandeja-duplo | menu ID | fechar |\n"
+        "     clicar ID | esperar-texto ID TRECHO MS | bandeja-duplo | menu ID | fechar | "
+        "minimizar |\n"
         "     bandeja ICONES MS | avisos MS\n",
         stderr);
     return 2;
@@ -185,6 +186,9 @@ int wmain(int argc, wchar_t** argv) {
         return PostMessageW(janela(), kMsgDaBandeja, kIdDoIcone, WM_LBUTTONDBLCLK) ? 0 : 1;
     if (comando == L"fechar")
         return PostMessageW(janela(), WM_CLOSE, 0, 0) ? 0 : 1;
+    // As the desktop minimises it (Win+D, the task manager).
+    if (comando == L"minimizar")
+        return PostMessageW(janela(), WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
     if (comando == L"menu" && argc > 2)
         return PostMessageW(janela(), WM_COMMAND, MAKEWPARAM(numero(2), 0), 0) ? 0 : 1;
 
