@@ -103,8 +103,8 @@ const std::array kTabela = {
     LinhaDeControle{P::Janela, kStatic, L"", kAviso, 0, 416, 411, 254, 28, id(C::lbAvisoNovoenvio), kMoveX | kMoveY, Fonte::Mensagem, Cor::Aviso},
     LinhaDeControle{P::Janela, kDatetimePicker, L"", kData, 0, 416, 442, 124, 24, id(C::MaskInicio), kMoveX | kMoveY},
     LinhaDeControle{P::Janela, kDatetimePicker, L"", kData, 0, 546, 442, 124, 24, id(C::MaskFim), kMoveX | kMoveY},
-    LinhaDeControle{P::Janela, kStatic, L"....", kRotulo | SS_ENDELLIPSIS, 0, 420, 474, 96, 18, id(C::lbDatahora), kMoveX | kMoveY},
-    LinhaDeControle{P::Janela, kStatic, L"....", kRotulo | SS_RIGHT, 0, 518, 474, 148, 18, id(C::lbcontagem), kMoveX | kMoveY},
+    LinhaDeControle{P::Janela, kStatic, L"....", kRotulo | SS_ENDELLIPSIS, 0, 420, 474, 126, 18, id(C::lbDatahora), kMoveX | kMoveY},
+    LinhaDeControle{P::Janela, kStatic, L"....", kRotulo | SS_RIGHT, 0, 548, 474, 118, 18, id(C::lbcontagem), kMoveX | kMoveY},
     LinhaDeControle{P::Janela, kStatic, L"", SS_ETCHEDFRAME | kVisivel, 0, 416, 471, 254, 24, kIdPnRodape, kMoveX | kMoveY},
     LinhaDeControle{P::Janela, kButton, L"Logs", kGrupo, 0, 408, 44, 270, 464, kIdGbLogs, kMoveX | kCresceY},
 };
