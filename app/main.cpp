@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,20 @@ int run(const std::vector<std::string>& args, [[maybe_unused]] int argc,
             return 2;
         case CommandLine::Modo::Desktop:
 #if defined(CORVEXA_CONSOLE_COMPANION)
+        {
             // The console companion without options: the window program
-            // beside it starts with the same arguments, and this returns.
+            // beside it starts on the same settings folder, and this
+            // returns.
+            std::vector<std::string> forwarded;
+            if (line.configDir) {
+                const std::u8string pasta = std::filesystem::absolute(*line.configDir).u8string();
+                forwarded = {"--config-dir", std::string(pasta.begin(), pasta.end())};
+            }
             return corvexa::platform::startProgram(
-                       corvexa::platform::programFolder() / "corvexa.exe", args)
+                       corvexa::platform::programFolder() / "corvexa.exe", forwarded)
                        ? 0
                        : 1;
+        }
 #elif defined(CORVEXA_HAS_DESKTOP)
             return corvexa::shell::runDesktop(argc, argv, line);
 #else

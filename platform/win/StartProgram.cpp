@@ -9,8 +9,11 @@ namespace corvexa::platform {
 
 bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
     std::vector<std::wstring> wide;
+    // The arguments are UTF-8; a path made from plain char would take
+    // their bytes one by one here.
     for (const std::string& argument : arguments)
-        wide.push_back(std::filesystem::path(argument).wstring());
+        wide.push_back(
+            std::filesystem::path(std::u8string(argument.begin(), argument.end())).wstring());
     const std::wstring parameters = windowsCommandLine(wide);
     const HINSTANCE result =
         ShellExecuteW(nullptr, L"open", program.c_str(),

@@ -171,8 +171,10 @@ void applyStartupEntry(bool wanted, const StartupEntryTarget& target) {
 
 void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments) {
     StartupEntryTarget target = systemStartupTarget();
+    // UTF-8, as startProgram takes them.
     for (const std::string& argument : arguments)
-        target.arguments.push_back(std::filesystem::path(argument).wstring());
+        target.arguments.push_back(
+            std::filesystem::path(std::u8string(argument.begin(), argument.end())).wstring());
     applyStartupEntry(wanted, target);
 }
 

@@ -82,7 +82,8 @@ protected:
         s_config = s_root / "Configura\xC3\xA7\xC3\xA3o";
         fs::create_directories(s_program);
         fs::create_directories(s_config);
-        fs::copy_file(windowsPrograms() / "corvexa.exe", s_program / "corvexa.exe");
+        for (const char* file : {"corvexa.exe", "corvexa.com"})
+            fs::copy_file(windowsPrograms() / file, s_program / file);
         fs::copy(windowsPrograms() / "resources", s_program / "resources",
                  fs::copy_options::recursive);
 
@@ -270,6 +271,20 @@ TEST_F(WindowTest, MinimisedWithAutomaticSyncOffTheProgramEnds) {
     ASSERT_TRUE(checkHolds({"minimizar"}));
     EXPECT_EQ(s_window->waitFor(20000), std::optional<int>(0));
     EXPECT_TRUE(checkHolds({"bandeja", "0", "5000"}));
+}
+
+TEST_F(WindowTest, TheConsoleCompanionWithoutOptionsStartsTheWindowAndReturns) {
+    ASSERT_TRUE(checkHolds({"sem-janela", "10000"})) << "the first program still runs";
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome companion = run(s_program / "corvexa.com", arguments(), s_root);
+    EXPECT_EQ(companion.exitCode, 0) << companion.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    // corvexa.exe, on the same settings: its window and tray icon.
+    EXPECT_TRUE(checkHolds({"janela", "30000"}));
+    EXPECT_TRUE(checkHolds({"bandeja", "1", "15000"}));
+    EXPECT_EQ(control(Controle::pnEmail).text, "loja@exemplo.com.br");
+    ASSERT_TRUE(checkHolds({"fechar"}));
+    EXPECT_TRUE(checkHolds({"sem-janela", "20000"}));
 }
 
 }  // namespace

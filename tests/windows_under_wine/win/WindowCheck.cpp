@@ -152,10 +152,9 @@ int avisos(int ms) {
 
 int uso() {
     std::fputs(
-        "uso: corvexa_window_check janela MS | visivel 0|1 MS | controles | texto ID TEXTO |\n"
-        "     clicar ID | esperar-texto ID TRECHO MS | bandeja-duplo | menu ID | fechar | "
-        "minimizar |\n"
-        "     bandeja ICONES MS | avisos MS\n",
+        "uso: corvexa_window_check janela MS | sem-janela MS | visivel 0|1 MS |\n"
+        "     controles | texto ID TEXTO | clicar ID | esperar-texto ID TRECHO MS |\n"
+        "     bandeja-duplo | menu ID | fechar | minimizar | bandeja ICONES MS | avisos MS\n",
         stderr);
     return 2;
 }
@@ -171,6 +170,8 @@ int wmain(int argc, wchar_t** argv) {
 
     if (comando == L"janela")
         return esperar(numero(2), [] { return janela() != nullptr; }) ? 0 : 1;
+    if (comando == L"sem-janela")
+        return esperar(numero(2), [] { return janela() == nullptr; }) ? 0 : 1;
     if (comando == L"visivel") {
         const bool querido = numero(2) != 0;
         return esperar(numero(3), [&] { return (IsWindowVisible(janela()) != 0) == querido; }) ? 0
