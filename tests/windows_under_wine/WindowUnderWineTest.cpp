@@ -259,8 +259,9 @@ TEST_F(WindowTest, TheSyncButtonPostsThePanelAndTheLogShowsTheRefusal) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].path, "/app.php");
     ASSERT_FALSE(received[0].formFields.empty())
-        << received[0].method << " " << received[0].header("Content-Type") << "\n"
-        << received[0].body.substr(0, 300);
+        << received[0].method << " " << received[0].header("Content-Type") << " "
+        << received[0].header("Content-Length") << "\nlog panel:\n"
+        << control(shell::win32::kIdMemoLog).text;
     EXPECT_EQ(received[0].formFields[0],
               (std::pair<std::string, std::string>("email", "loja@exemplo.com.br")));
 }
