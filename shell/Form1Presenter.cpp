@@ -10,8 +10,7 @@ namespace corvexa::shell {
 // the panel in the order they were written, behind nothing of the worker's.
 class Form1Presenter::PainelDeLog : public LogSink {
 public:
-    PainelDeLog(InterfaceQueue& interface, Form1View& view)
-        : m_interface(interface), m_view(view) {}
+    PainelDeLog(InterfaceQueue& fila, Form1View& view) : m_interface(fila), m_view(view) {}
     void append(const std::string& line) override {
         m_interface.postar([this, line] {
             m_view.acrescentarLog(line);
@@ -35,8 +34,8 @@ private:
 // Tray balloons asked for by a run, handed to the interface thread in order.
 class Form1Presenter::Baloes : public BalloonSink {
 public:
-    Baloes(InterfaceQueue& interface, Form1Presenter& presenter)
-        : m_interface(interface), m_presenter(presenter) {}
+    Baloes(InterfaceQueue& fila, Form1Presenter& presenter)
+        : m_interface(fila), m_presenter(presenter) {}
     void show(const std::string& text) override {
         m_interface.postar([this, text] { m_presenter.mensagens(text); });
     }

@@ -5,8 +5,8 @@
 
 namespace corvexa::shell {
 
-SerialWorker::SerialWorker(InterfaceQueue& interface)
-    : m_interface(interface), m_thread([this] { laco(); }) {}
+SerialWorker::SerialWorker(InterfaceQueue& fila)
+    : m_interface(fila), m_thread([this] { laco(); }) {}
 
 SerialWorker::~SerialWorker() {
     {

@@ -22,8 +22,8 @@ public:
     // (log lines, balloons); `erro` holds the text of an escaped exception.
     using Pronto = std::function<void(const std::optional<std::string>& erro)>;
 
-    // `interface`: where Pronto goes; it must outlive the worker.
-    explicit SerialWorker(InterfaceQueue& interface);
+    // `fila`: where Pronto goes; it must outlive the worker.
+    explicit SerialWorker(InterfaceQueue& fila);
     // Waits for the job in progress; jobs not started yet are dropped.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;

@@ -1,6 +1,5 @@
 #include "shell/Desktop.h"
 
-// Before windows.h, whose "interface" macro would rename a parameter there.
 #include "shell/Form1Presenter.h"
 
 #include <windows.h>

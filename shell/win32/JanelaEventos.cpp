@@ -1,5 +1,4 @@
 // The main window's messages, mapped onto the presenter's events.
-// Before windows.h, whose "interface" macro would rename a parameter there.
 #include "shell/Form1Presenter.h"
 
 #include <windows.h>
