@@ -174,12 +174,21 @@ ApiStandin::Impl::Impl(StandinOptions givenOptions)
         // Reading the body here rather than letting httplib do it also
         // lifts httplib's 8 KiB cap on form bodies.
         std::string body;
-        read([&](const char* data, size_t size) {
+        const bool whole = read([&](const char* data, size_t size) {
             body.append(data, size);
             return true;
         });
+        if (!whole) {
+            // A body cut short is never passed on as if it were the request.
+            std::fprintf(stderr, "api-standin: %s %s: body not read in full (%zu bytes)\n",
+                         req.method.c_str(), req.path.c_str(), body.size());
+            res.status = 400;
+            return;
+        }
         handle(req, std::move(body), res);
     };
+    // A loaded machine (Wine, sanitizers, parallel tests) can be slow to send a body.
+    server->set_read_timeout(30, 0);
     server->Get(".*", plain);
     server->Options(".*", plain);
     server->Post(".*", withBody);
