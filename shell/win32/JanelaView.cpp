@@ -122,7 +122,14 @@ void JanelaWin32::acrescentarLog(const std::string& linha) {
     SendMessageW(m_memoLog, EM_SETSEL, fim, fim);
     SendMessageW(m_memoLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(novo.c_str()));
     SendMessageW(m_memoLog, EM_SCROLLCARET, 0, 0);
-    m_linhasDoLog.push_back(largo.size());
+    // The cap counts lines, and an entry can hold several.
+    for (std::size_t inicio = 0;;) {
+        const std::size_t quebra = largo.find(L"\r\n", inicio);
+        m_linhasDoLog.push_back((quebra == std::wstring::npos ? largo.size() : quebra) - inicio);
+        if (quebra == std::wstring::npos)
+            break;
+        inicio = quebra + 2;
+    }
 }
 
 void JanelaWin32::removerPrimeirasLinhas(std::size_t quantas) {
