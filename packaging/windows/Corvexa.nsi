@@ -23,6 +23,7 @@ SetCompressor /SOLID lzma
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WinMessages.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvexa"
 !define HELPER_NAME "corvexa-setup-settings.exe"
@@ -120,7 +121,40 @@ Function FindFirebirdClient
   StrCpy $0 ""
 FunctionEnd
 
+; A running Corvexa holds corvexa.exe open, so an upgrade or an uninstall
+; could not replace or remove it: it is closed as its tray menu's "Sair da
+; Aplicação" would (its window class), and given up to 10 s to end. It
+; starts again at the next log-on or from the Start menu.
+!macro CloseRunningCorvexa un
+Function ${un}CloseRunningCorvexa
+  StrCpy $R1 0
+  ${Do}
+    FindWindow $R0 "CorvexaForm1"
+    ${If} $R0 == 0
+      ${Break}
+    ${EndIf}
+    ${If} $R1 == 0
+      StrCpy $R2 "closed"
+    ${EndIf}
+    SendMessage $R0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+    Sleep 250
+    IntOp $R1 $R1 + 1
+  ${LoopUntil} $R1 >= 40
+  ; The window goes a moment before the process lets go of its file.
+  ${If} $R1 > 0
+    Sleep 1000
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro CloseRunningCorvexa ""
+!insertmacro CloseRunningCorvexa "un."
+
 Section "Corvexa"
+  StrCpy $R2 ""
+  Call CloseRunningCorvexa
+  ${If} $R2 == "closed"
+    !insertmacro LogLine "Corvexa estava aberto e foi fechado para a atualização."
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "${PROGRAM}\corvexa.exe"
   File "${PROGRAM}\corvexa.com"
@@ -189,6 +223,7 @@ SectionEnd
 ; The settings in %ProgramData%\Corvexa (Banco.ini, app.ini, the log) stay.
 Section "Uninstall"
   SetShellVarContext all
+  Call un.CloseRunningCorvexa
   Delete "$SMPROGRAMS\Corvexa.lnk"
   Delete "$INSTDIR\corvexa.exe"
   Delete "$INSTDIR\corvexa.com"

@@ -151,8 +151,17 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     std::ofstream(app, std::ios::binary) << edited.text();
     const std::string bancoBefore = readFile(banco);
 
+    // The program runs in the tray, as the Start-menu entry starts it: the
+    // upgrade closes it first.
+    Started running(programFolder() / "corvexa.exe", {"--config-dir", "C:\\ProgramData\\Corvexa"},
+                    scratch());
+    ASSERT_EQ(run(windowsPrograms() / "corvexa_window_check.exe", {"janela", "30000"}, scratch())
+                  .exitCode,
+              0);
     const Outcome upgrade = install({"/API=https://novo.exemplo.com.br/app.php"});
     ASSERT_EQ(upgrade.exitCode, 0) << installLog();
+    EXPECT_EQ(running.waitFor(15000), 0);
+    EXPECT_THAT(installLog(), HasSubstr("Corvexa estava aberto e foi fechado"));
     EXPECT_EQ(readFile(banco), bancoBefore);
     IniFile expected = edited;
     expected.set("config", "api", "https://novo.exemplo.com.br/app.php");
