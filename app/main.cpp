@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PathText.h"
 #include "platform/Platform.h"
 #include "shell/CommandLine.h"
 #include "shell/Headless.h"
@@ -39,10 +40,9 @@ int run(const std::vector<std::string>& args, [[maybe_unused]] int argc,
             // beside it starts on the same settings folder, and this
             // returns.
             std::vector<std::string> forwarded;
-            if (line.configDir) {
-                const std::u8string pasta = std::filesystem::absolute(*line.configDir).u8string();
-                forwarded = {"--config-dir", std::string(pasta.begin(), pasta.end())};
-            }
+            if (line.configDir)
+                forwarded = {"--config-dir",
+                             corvexa::utf8Of(std::filesystem::absolute(*line.configDir))};
             return corvexa::platform::startProgram(
                        corvexa::platform::programFolder() / "corvexa.exe", forwarded)
                        ? 0

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>  // needs windows.h first
 
+#include "core/PathText.h"
 #include "platform/Platform.h"
 #include "platform/WindowsCommandLine.h"
 
@@ -12,8 +13,7 @@ bool startProgram(const std::filesystem::path& program, const std::vector<std::s
     // The arguments are UTF-8; a path made from plain char would take
     // their bytes one by one here.
     for (const std::string& argument : arguments)
-        wide.push_back(
-            std::filesystem::path(std::u8string(argument.begin(), argument.end())).wstring());
+        wide.push_back(pathFromUtf8(argument).wstring());
     const std::wstring parameters = windowsCommandLine(wide);
     const HINSTANCE result =
         ShellExecuteW(nullptr, L"open", program.c_str(),

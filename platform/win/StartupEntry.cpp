@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/PathText.h"
 #include "platform/Platform.h"
 #include "platform/WindowsCommandLine.h"
 #include "platform/win/SystemError.h"
@@ -173,8 +174,7 @@ void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments) {
     StartupEntryTarget target = systemStartupTarget();
     // UTF-8, as startProgram takes them.
     for (const std::string& argument : arguments)
-        target.arguments.push_back(
-            std::filesystem::path(std::u8string(argument.begin(), argument.end())).wstring());
+        target.arguments.push_back(pathFromUtf8(argument).wstring());
     applyStartupEntry(wanted, target);
 }
 
