@@ -7,18 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/win/WideText.h"
+
 namespace corvexa::app {
 
 namespace {
-
-std::string toUtf8(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string text(static_cast<std::size_t>(size - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    return text;
-}
 
 bool isUsable(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
@@ -37,7 +30,7 @@ void restoreOutputPage() {
 std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
-        args.push_back(toUtf8(argv[i]));
+        args.push_back(corvexa::win::narrow(argv[i]));
     return args;
 }
 

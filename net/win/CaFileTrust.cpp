@@ -6,10 +6,12 @@
 #include <iterator>
 #include <vector>
 
+#include "core/win/WideText.h"
 #include "net/HttpsClient.h"
-#include "net/win/WideText.h"
 
 namespace corvexa::net::win {
+
+using corvexa::win::widen;
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <memory>
 
+#include "core/win/WideText.h"
 #include "net/CharsetDecoding.h"
 #include "net/win/CaFileTrust.h"
-#include "net/win/WideText.h"
 #include "net/win/WinHttpAddress.h"
 #include "net/win/WinHttpErrors.h"
 
@@ -20,12 +20,12 @@ namespace corvexa::net {
 
 namespace {
 
+using corvexa::win::narrow;
+using corvexa::win::widen;
 using win::Address;
-using win::narrow;
 using win::parseAddress;
 using win::resolveLocation;
 using win::startsWithHttps;
-using win::widen;
 
 constexpr int kMaxRedirects = 5;
 

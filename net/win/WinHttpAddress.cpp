@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/win/WideText.h"
 #include "net/HttpsClient.h"
-#include "net/win/WideText.h"
 
 namespace corvexa::net::win {
+
+using corvexa::win::narrow;
+using corvexa::win::widen;
 
 bool startsWithHttps(std::string_view url) {
     constexpr std::string_view kScheme = "https://";

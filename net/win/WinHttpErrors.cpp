@@ -2,9 +2,11 @@
 
 #include <winhttp.h>
 
-#include "net/win/WideText.h"
+#include "core/win/WideText.h"
 
 namespace corvexa::net::win {
+
+using corvexa::win::narrow;
 
 namespace {
 

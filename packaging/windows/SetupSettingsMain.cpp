@@ -16,6 +16,7 @@
 
 #include "app/win/WindowsEntry.h"
 #include "core/PathText.h"
+#include "core/win/WideText.h"
 #include "packaging/windows/SetupOptions.h"
 
 namespace {
@@ -29,13 +30,6 @@ void appendToLog(const std::string& logFile, const std::vector<std::string>& lin
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
     for (const auto& line : lines)
         log << stamp << "  " << line << "\r\n";
-}
-
-std::wstring wide(const std::string& utf8) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring text(size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), size);
-    return text;
 }
 
 int run(const std::vector<std::string>& args) {
@@ -60,7 +54,8 @@ int run(const std::vector<std::string>& args) {
             std::string text;
             for (const auto& problem : parsed.problems)
                 text += problem + "\n";
-            MessageBoxW(nullptr, wide(text).c_str(), L"Corvexa", MB_OK | MB_ICONERROR);
+            MessageBoxW(nullptr, corvexa::win::widen(text).c_str(), L"Corvexa",
+                        MB_OK | MB_ICONERROR);
         }
         return 2;
     }

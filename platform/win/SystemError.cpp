@@ -1,5 +1,7 @@
 #include "platform/win/SystemError.h"
 
+#include "core/win/WideText.h"
+
 namespace corvexa::platform {
 
 std::string systemMessage(DWORD error) {
@@ -15,12 +17,7 @@ std::string systemMessage(DWORD error) {
     }
     if (wide.empty())
         return "system error " + std::to_string(error);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
+    return corvexa::win::narrow(wide);
 }
 
 }  // namespace corvexa::platform

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "net/win/WideText.h"
+#include "core/win/WideText.h"
 #include "shell/win32/Bandeja.h"
 #include "shell/win32/ControlIds.h"
 #include "shell/win32/JanelaWin32.h"
@@ -19,8 +19,8 @@ namespace corvexa::shell::win32 {
 
 namespace {
 
-using net::win::narrow;
-using net::win::widen;
+using corvexa::win::narrow;
+using corvexa::win::widen;
 
 std::wstring lerTexto(HWND controle) {
     std::wstring texto(static_cast<std::size_t>(GetWindowTextLengthW(controle)) + 1, L'\0');

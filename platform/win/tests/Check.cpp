@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/win/WideText.h"
 #include "platform/Platform.h"
 
 namespace corvexa::wintest {
@@ -94,12 +95,7 @@ TempFolder::~TempFolder() {
 }
 
 std::string narrow(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
-                        nullptr, nullptr);
-    return result;
+    return corvexa::win::narrow(text);
 }
 
 }  // namespace corvexa::wintest

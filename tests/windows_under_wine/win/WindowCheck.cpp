@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "net/win/WideText.h"
+#include "core/win/WideText.h"
 #include "shell/win32/ControlIds.h"
 
 namespace {
 
-using corvexa::net::win::narrow;
+using corvexa::win::narrow;
 using namespace corvexa::shell::win32;
 
 constexpr UINT kEspera = 5000;  // ms for one message to be answered

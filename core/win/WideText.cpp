@@ -1,8 +1,8 @@
-#include "net/win/WideText.h"
+#include "core/win/WideText.h"
 
 #include <windows.h>
 
-namespace corvexa::net::win {
+namespace corvexa::win {
 
 std::wstring widen(std::string_view utf8) {
     if (utf8.empty())
@@ -25,4 +25,4 @@ std::string narrow(std::wstring_view wide) {
     return utf8;
 }
 
-}  // namespace corvexa::net::win
+}  // namespace corvexa::win
