@@ -18,9 +18,6 @@ if(TARGET corvexa)
   install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\"
                 --target corvexa COMMAND_ERROR_IS_FATAL ANY)")
   install(TARGETS corvexa RUNTIME DESTINATION .)
-  # What Debian expects of a program it installs.
-  target_compile_options(corvexa PRIVATE -fstack-protector-strong -D_FORTIFY_SOURCE=2)
-  target_link_options(corvexa PRIVATE -Wl,-z,relro,-z,now)
 endif()
 file(REAL_PATH ${FIREBIRD_CLIENT_LIBRARY} corvexa_fbclient_real)
 install(FILES ${corvexa_fbclient_real} DESTINATION . RENAME libfbclient.so.2)
