@@ -256,7 +256,7 @@ TEST_F(WindowTest, TheSyncButtonPostsThePanelAndTheLogShowsTheRefusal) {
                             "Erro ao enviar os dados.", "30000"}))
         << control(shell::win32::kIdMemoLog).text;
     const auto received = s_standin->requests();
-    ASSERT_EQ(received.size(), 1u);
+    ASSERT_EQ(received.size(), 1u) << "log panel:\n" << control(shell::win32::kIdMemoLog).text;
     EXPECT_EQ(received[0].path, "/app.php");
     ASSERT_FALSE(received[0].formFields.empty())
         << received[0].method << " " << received[0].header("Content-Type") << " "

@@ -1,6 +1,7 @@
 #include "tools/api-standin/StandinCertificates.h"
 
 #include <arpa/inet.h>
+#include <openssl/ecdsa.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -67,11 +68,35 @@ void addExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
     }
 }
 
+// Whether both halves of the certificate's ECDSA signature take their full
+// 32 bytes. Wine's certificate checks refuse a signature whose r or s is
+// shorter (about one in 128), which would fail the Windows checks at random.
+bool fullLengthSignature(const X509* cert) {
+    const ASN1_BIT_STRING* signature = nullptr;
+    X509_get0_signature(&signature, nullptr, cert);
+    const unsigned char* der = signature->data;
+    ECDSA_SIG* parsed = d2i_ECDSA_SIG(nullptr, &der, signature->length);
+    if (parsed == nullptr)
+        return false;
+    const BIGNUM* r = nullptr;
+    const BIGNUM* s = nullptr;
+    ECDSA_SIG_get0(parsed, &r, &s);
+    const bool full = BN_num_bytes(r) == 32 && BN_num_bytes(s) == 32;
+    ECDSA_SIG_free(parsed);
+    return full;
+}
+
 void sign(X509* cert, X509* issuer, EVP_PKEY* issuerKey) {
-    if (X509_set_issuer_name(cert, X509_get_subject_name(issuer)) != 1 ||
-        X509_sign(cert, issuerKey, EVP_sha256()) == 0) {
+    if (X509_set_issuer_name(cert, X509_get_subject_name(issuer)) != 1)
         fail("signing");
+    // Each signature is new (ECDSA signs with a random number).
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (X509_sign(cert, issuerKey, EVP_sha256()) == 0)
+            fail("signing");
+        if (fullLengthSignature(cert))
+            return;
     }
+    fail("signing with a full-length signature");
 }
 
 std::string subjectAltName(const std::string& host) {
