@@ -1,9 +1,18 @@
 #include "net/Url.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 namespace corvexa::net {
+
+bool isHttpsAddress(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    return url.size() >= kScheme.size() &&
+           std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
 
 std::string hostOf(std::string_view url) {
     const auto scheme = url.find("://");

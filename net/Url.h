@@ -9,6 +9,9 @@ namespace corvexa::net {
 // "127.0.0.1"; IPv6 without brackets); empty when there is none.
 std::string hostOf(std::string_view url);
 
+// The scheme "https://", in any case: the only addresses the program posts to.
+bool isHttpsAddress(std::string_view url);
+
 // localhost, 127.0.0.0/8 and ::1: a reporting API on this machine needs no network.
 bool isLoopbackHost(std::string_view host);
 

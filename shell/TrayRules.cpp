@@ -1,6 +1,6 @@
 #include "shell/TrayRules.h"
 
-#include <cctype>
+#include "net/Url.h"
 
 namespace corvexa::shell {
 
@@ -24,10 +24,7 @@ std::optional<Destino> aoMudarBandeja(bool disponivel, bool janelaVisivel,
 }
 
 std::string avisoEndereco(const std::string& endereco) {
-    std::string inicio = endereco.substr(0, 8);
-    for (char& c : inicio)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (endereco.empty() || inicio == "https://")
+    if (endereco.empty() || net::isHttpsAddress(endereco))
         return {};
     return "O endereço precisa começar com https://";
 }

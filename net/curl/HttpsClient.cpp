@@ -3,10 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "net/CharsetDecoding.h"
+#include "net/Url.h"
 
 namespace corvexa::net {
 namespace {
@@ -20,16 +20,6 @@ void initialiseCurlOnce() {
     if (result != CURLE_OK) {
         throw HttpError(curl_easy_strerror(result));
     }
-}
-
-bool isHttpsUrl(const std::string& url) {
-    constexpr std::string_view kScheme = "https://";
-    if (url.size() < kScheme.size()) {
-        return false;
-    }
-    return std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
-        return a == std::tolower(static_cast<unsigned char>(b));
-    });
 }
 
 std::string oneLine(std::string text) {
@@ -128,7 +118,7 @@ void HttpsClient::checkAddress(const std::string& url) {
     if (url.empty()) {
         throw HttpError("no address configured");
     }
-    if (!isHttpsUrl(url)) {
+    if (!isHttpsAddress(url)) {
         throw HttpError("only https:// addresses are allowed: " + url);
     }
     initialiseCurlOnce();

@@ -10,6 +10,7 @@
 
 #include "core/win/WideText.h"
 #include "net/CharsetDecoding.h"
+#include "net/Url.h"
 #include "net/win/CaFileTrust.h"
 #include "net/win/WinHttpAddress.h"
 #include "net/win/WinHttpErrors.h"
@@ -25,7 +26,6 @@ using corvexa::win::widen;
 using win::Address;
 using win::parseAddress;
 using win::resolveLocation;
-using win::startsWithHttps;
 
 constexpr int kMaxRedirects = 5;
 
@@ -278,7 +278,7 @@ void HttpsClient::checkAddress(const std::string& url) {
     if (url.empty()) {
         throw HttpError("no address configured");
     }
-    if (!startsWithHttps(url)) {
+    if (!isHttpsAddress(url)) {
         throw HttpError("only https:// addresses are allowed: " + url);
     }
 }
@@ -327,7 +327,7 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
         if (redirects == kMaxRedirects)
             throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
         url = resolveLocation(address, answer.location);
-        if (!startsWithHttps(url))
+        if (!isHttpsAddress(url))
             throw HttpError("redirect to an address that is not https:// refused: " + url);
         // As browsers and libcurl do: 307 and 308 repeat the POST, the
         // others continue with a GET.

@@ -1,7 +1,5 @@
 #include "net/win/WinHttpAddress.h"
 
-#include <algorithm>
-
 #include "core/win/WideText.h"
 #include "net/HttpsClient.h"
 
@@ -9,14 +7,6 @@ namespace corvexa::net::win {
 
 using corvexa::win::narrow;
 using corvexa::win::widen;
-
-bool startsWithHttps(std::string_view url) {
-    constexpr std::string_view kScheme = "https://";
-    return url.size() >= kScheme.size() &&
-           std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-           });
-}
 
 Address parseAddress(const std::string& url) {
     const std::wstring wide = widen(url);

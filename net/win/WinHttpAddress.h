@@ -18,9 +18,6 @@ struct Address {
     std::wstring pathAndQuery;
 };
 
-// The scheme "https://", in any case.
-bool startsWithHttps(std::string_view url);
-
 // Throws HttpError for anything but a valid https:// address.
 Address parseAddress(const std::string& url);
 

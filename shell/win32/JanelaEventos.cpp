@@ -277,10 +277,9 @@ void JanelaWin32::fechar() {
     if (m_fechada)
         return;
     m_fechada = true;
+    // FormClose stops the timer and takes the icon away.
     if (m_presenter)
         m_presenter->FormClose();
-    pararTimer();
-    m_bandeja->mostrar(false);
     ShowWindow(m_janela, SW_HIDE);
     PostQuitMessage(0);
 }

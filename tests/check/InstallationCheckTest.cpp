@@ -31,10 +31,7 @@ protected:
 
     std::string caFile() const { return (config.path() / "ca.pem").string(); }
     void writeBancoIni(const std::string& password) {
-        const auto s = database->settings();
-        std::ofstream(config.path() / "Banco.ini")
-            << "[BD]\nUSER=" << s.user << "\nPASS=" << password << "\nPORT=" << s.port
-            << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+        database->writeBancoIni(config.path(), password);
     }
     void writeAppIni(const std::string& scheme, const std::string& extra,
                      const std::string& trusted = "") {

@@ -15,15 +15,6 @@ using testing::TestDatabase;
 
 constexpr const char* kManyRows = "select a.rdb$relation_id from rdb$relations a, rdb$relations b";
 
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 // The server goes away while queries hold open cursors (one of them nested
 // in the other, as the reports do): the next statement fails with the
 // connection's own reason, every query lets go without touching the dead
@@ -61,7 +52,7 @@ TEST(ConnectionLoss, OpenCursorsAreDroppedAndTheNextStatementReconnects) {
 
             c.lose(server, database);
 
-            const std::string error = errorOf([&] {
+            const std::string error = testing::dbErrorOf([&] {
                 another.setSql("select count(*) from rdb$database");
                 another.open();
             });
@@ -69,12 +60,12 @@ TEST(ConnectionLoss, OpenCursorsAreDroppedAndTheNextStatementReconnects) {
             EXPECT_NE(error.find("connection"), std::string::npos) << error;
             // The cursors of the lost attachment: walking on fails or ends,
             // closing and reopening never crash.
-            errorOf([&] {
+            testing::dbErrorOf([&] {
                 for (int i = 0; i < 100000 && !outer.eof(); ++i)
                     outer.next();
             });
             inner.close();
-            const std::string reopen = errorOf([&] { outer.open(); });
+            const std::string reopen = testing::dbErrorOf([&] { outer.open(); });
             EXPECT_EQ(reopen.find("open cursor"), std::string::npos) << reopen;
         }
         if (c.restart)

@@ -10,15 +10,6 @@ namespace {
 
 using testing::TestDatabase;
 
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 TEST(Connection, OpensOverTcpAndReportsTheServerVersion) {
     TestDatabase database("conn_ok", "WIN1252", false);
     Connection connection(testing::testClient(), database.settings());
@@ -54,7 +45,7 @@ TEST(Connection, FailuresKeepTheServersOwnText) {
     };
     for (const auto& c : cases) {
         Connection connection(testing::testClient(), c.settings);
-        const std::string error = errorOf([&] { connection.open(); });
+        const std::string error = testing::dbErrorOf([&] { connection.open(); });
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
         EXPECT_FALSE(connection.isOpen());
@@ -78,7 +69,7 @@ TEST(Connection, WithoutHostTheFileIsOpenedByTheEmbeddedEngine) {
 
 TEST(Connection, MissingClientLibraryIsAClearError) {
     testing::TempFolder empty;
-    const std::string error = errorOf([&] { ClientLibrary::load(empty.path()); });
+    const std::string error = testing::dbErrorOf([&] { ClientLibrary::load(empty.path()); });
     EXPECT_NE(error.find(ClientLibrary::fileName()), std::string::npos) << error;
     EXPECT_NE(error.find(empty.path().string()), std::string::npos) << error;
 }

@@ -97,12 +97,7 @@ protected:
         standin.reset();
     }
 
-    void comBanco() {
-        const auto s = database->settings();
-        std::ofstream(config.path() / "Banco.ini")
-            << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
-            << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
-    }
+    void comBanco() { database->writeBancoIni(config.path()); }
 
     // app.ini with the stand-in's CA and the given [config] lines.
     void comAppIni(const std::string& linhas) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "db/DbError.h"
 #include "platform/Platform.h"
 
 namespace corvexa::testing {
@@ -176,6 +177,23 @@ void TestDatabase::clearErpTables() {
 db::ConnectionSettings TestDatabase::settings() const {
     return db::ConnectionSettings{"SYSDBA",      m_server.password, m_server.port,
                                   m_server.host, m_path.string(),   ""};
+}
+
+void TestDatabase::writeBancoIni(const std::filesystem::path& folder,
+                                 const std::optional<std::string>& password) const {
+    const db::ConnectionSettings s = settings();
+    std::ofstream(folder / "Banco.ini")
+        << "[BD]\nUSER=" << s.user << "\nPASS=" << password.value_or(s.password)
+        << "\nPORT=" << s.port << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+}
+
+std::string dbErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const db::DbError& e) {
+        return e.what();
+    }
+    return "(no error)";
 }
 
 TempFolder::TempFolder() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,10 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     // Settings for the program's connection over TCP/IP.
     db::ConnectionSettings settings() const;
+    // Banco.ini in `folder` pointing the program at this database (with
+    // another password when given).
+    void writeBancoIni(const std::filesystem::path& folder,
+                       const std::optional<std::string>& password = std::nullopt) const;
 
 private:
     std::shared_ptr<db::ClientLibrary> m_client;
@@ -60,6 +66,9 @@ private:
     std::filesystem::path m_path;
     Firebird::IAttachment* m_attachment = nullptr;
 };
+
+// The text of the db::DbError that `action` throws; "(no error)" when none.
+std::string dbErrorOf(const std::function<void()>& action);
 
 // A temporary folder removed at the end of the scope.
 class TempFolder {

@@ -50,10 +50,7 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
         database->execute("insert into empresa (codigo, cnpj) values (1, '12345678000190')");
         standin::ApiStandin standin(
             standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
-        const auto s = database->settings();
-        std::ofstream(config.path() / "Banco.ini")
-            << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
-            << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+        database->writeBancoIni(config.path());
         std::ofstream(config.path() / "app.ini")
             << "[config]\ncafile=" << (config.path() / "ca.pem").string()
             << "\nSincVendas=1\nlimite_banco=2\n";

@@ -33,10 +33,7 @@ protected:
     void SetUp() override {
         standin = std::make_unique<standin::ApiStandin>(
             standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
-        const auto s = database->settings();
-        std::ofstream(config.path() / "Banco.ini")
-            << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
-            << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+        database->writeBancoIni(config.path());
         std::ofstream(config.path() / "app.ini")
             << "[config]\ncafile=" << (config.path() / "ca.pem").string() << "\nSincVendas=1\n";
         programa = std::make_unique<Programa>(Pastas{platform::programFolder(), config.path()}, log,
@@ -106,10 +103,7 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
 
 TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
     testing::TestDatabase empty("sync_empty_sample", "WIN1252", false);
-    const auto s = empty.settings();
-    std::ofstream(config.path() / "Banco.ini")
-        << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
-        << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+    empty.writeBancoIni(config.path());
     Programa semTabelas(Pastas{platform::programFolder(), config.path()}, log, clock);
     semTabelas.iniciar();
     log.clear();
@@ -203,10 +197,7 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
 
 TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
     testing::TestDatabase empty("sync_empty", "WIN1252", false);
-    const auto s = empty.settings();
-    std::ofstream(config.path() / "Banco.ini")
-        << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
-        << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+    empty.writeBancoIni(config.path());
     Programa semTabelas(Pastas{platform::programFolder(), config.path()}, log, clock);
     semTabelas.iniciar();
     log.clear();

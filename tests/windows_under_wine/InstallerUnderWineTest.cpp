@@ -40,12 +40,9 @@ protected:
         const char* installer = std::getenv("CORVEXA_WINDOWS_INSTALLER");
         if (!installer)
             return;
-        const char* base = std::getenv("CORVEXA_TEST_TMP");
-        std::string pattern =
-            ((base ? fs::path(base) : fs::temp_directory_path()) / "setup-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        s_root = makeScratchFolder("setup");
+        if (s_root.empty())
             return;
-        s_root = pattern;
         s_installer = installer;
         fs::create_directories(prefix());
         s_ready = inPrefix(prefix(), "wineboot -i </dev/null >/dev/null 2>&1") == 0;

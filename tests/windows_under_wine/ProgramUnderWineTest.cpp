@@ -41,12 +41,8 @@ protected:
             return;
         m_program = dir() / "Programa A\xC3\xA7\xC3\xA3o";
         m_config = dir() / "Configura\xC3\xA7\xC3\xA3o";
-        fs::create_directories(m_program);
+        copyWindowsProgram(m_program);
         fs::create_directories(m_config);
-        for (const char* file : {"corvexa.exe", "corvexa.com"})
-            fs::copy_file(windowsPrograms() / file, m_program / file);
-        fs::copy(windowsPrograms() / "resources", m_program / "resources",
-                 fs::copy_options::recursive);
         std::ofstream(m_config / "Banco.ini")
             << "[BD]\r\nIP=localhost\r\nPath=C:\\ERP\\DADOS.FDB\r\nPASS=" << kPassword << "\r\n";
         writeAppIni(url("/app.php"), caFile());

@@ -72,20 +72,13 @@ protected:
     static void SetUpTestSuite() {
         if (windowsPrograms().empty() || !std::getenv("DISPLAY"))
             return;
-        const char* base = std::getenv("CORVEXA_TEST_TMP");
-        std::string pattern =
-            ((base ? fs::path(base) : fs::temp_directory_path()) / "window-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        s_root = makeScratchFolder("window");
+        if (s_root.empty())
             return;
-        s_root = pattern;
         s_program = s_root / "Programa Jo\xC3\xA3o";
         s_config = s_root / "Configura\xC3\xA7\xC3\xA3o";
-        fs::create_directories(s_program);
+        copyWindowsProgram(s_program);
         fs::create_directories(s_config);
-        for (const char* file : {"corvexa.exe", "corvexa.com"})
-            fs::copy_file(windowsPrograms() / file, s_program / file);
-        fs::copy(windowsPrograms() / "resources", s_program / "resources",
-                 fs::copy_options::recursive);
 
         standin::StandinOptions options;
         options.certificateHost = "localhost";

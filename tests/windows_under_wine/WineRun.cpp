@@ -116,6 +116,25 @@ std::filesystem::path localAppData() {
            (user ? user->pw_name : "root") / "AppData" / "Local";
 }
 
+std::filesystem::path makeScratchFolder(const std::string& name) {
+    const char* base = std::getenv("CORVEXA_TEST_TMP");
+    std::string pattern =
+        ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+         (name + "-XXXXXX"))
+            .string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+void copyWindowsProgram(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"corvexa.exe", "corvexa.com"})
+        std::filesystem::copy_file(windowsPrograms() / file, folder / file);
+    std::filesystem::copy(windowsPrograms() / "resources", folder / "resources",
+                          std::filesystem::copy_options::recursive);
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream in(text);

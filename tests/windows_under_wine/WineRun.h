@@ -55,4 +55,12 @@ std::filesystem::path localAppData();
 
 std::vector<std::string> lines(const std::string& text);
 
+// A new folder of the suite's own under $CORVEXA_TEST_TMP (or the system's
+// temporary folder), named `name` and a random part; empty when it cannot
+// be made.
+std::filesystem::path makeScratchFolder(const std::string& name);
+
+// corvexa.exe, corvexa.com and resources\ of the Windows build into `folder`.
+void copyWindowsProgram(const std::filesystem::path& folder);
+
 }  // namespace corvexa::wine
