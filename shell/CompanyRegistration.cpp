@@ -23,6 +23,17 @@ std::string minusculas(const std::string& texto) {
     return saida;
 }
 
+std::optional<std::string> caixaObrigatoriaVazia(const DadosEmpresa& dados) {
+    const auto vazia = [](const std::string& texto) {
+        return texto.find_first_not_of(" \t\r\n") == std::string::npos;
+    };
+    if (vazia(dados.cnpj))
+        return "CNPJ";
+    if (vazia(dados.razao_social))
+        return "Razão Social";
+    return std::nullopt;
+}
+
 DadosEmpresa caixasDaEmpresa(const Empresa& empresa) {
     return DadosEmpresa{minusculas(empresa.cnpj), empresa.razao, empresa.fantasia,
                         empresa.responsavel, minusculas(empresa.email)};

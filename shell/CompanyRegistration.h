@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/LogSink.h"
@@ -19,6 +20,10 @@ struct DadosEmpresa {
 
     bool operator==(const DadosEmpresa&) const = default;
 };
+
+// The caption of the first box the registration cannot go without ("CNPJ",
+// "Razão Social") when it is empty or blank; nothing when both are filled.
+std::optional<std::string> caixaObrigatoriaVazia(const DadosEmpresa& dados);
 
 // The company record as the boxes show it: CNPJ and e-mail in lower case,
 // the names as stored.

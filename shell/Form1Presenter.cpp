@@ -95,7 +95,7 @@ void Form1Presenter::FormCreate() {
     Programa* programa = m_programa.get();
     m_trabalho->executar(
         [programa, empresa] {
-            programa->conectarNaPartida();
+            programa->conectarNaPartida(kEsperaArquivoLocal);
             *empresa = programa->empresa();
         },
         [this, empresa](const std::optional<std::string>&) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -62,6 +64,8 @@ public:
     void SairdaAplicao1Click();
     void ForaFechamento1Click();
     void AbrirLog1Click();
+    // The view learnt after the fact that no program opened `arquivo`.
+    void arquivoNaoAbriu(const std::filesystem::path& arquivo);
     // A text box changed: the address warnings follow it; a company box the
     // user typed in is no longer refilled from the database.
     void textoAlterado(Controle controle);
@@ -84,6 +88,16 @@ public:
     const LogFile& logFile() const { return m_logFile; }
     bool bandejaDisponivel() const { return m_bandeja; }
 
+    // How a run tells whether the machine is online (SyncRun's own test
+    // unless set), and how DESLIGAR's restart starts the new copy with its
+    // options (the program itself unless set).
+    void setTesteDeRede(std::function<bool(const std::string& api)> teste) {
+        m_testeDeRede = std::move(teste);
+    }
+    void setIniciarCopia(std::function<void(const std::vector<std::string>&)> iniciar) {
+        m_iniciarCopia = std::move(iniciar);
+    }
+
 private:
     class PainelDeLog;
     class Baloes;
@@ -94,6 +108,13 @@ private:
     // Settings panel.
     AppSettings configuracoesDoPainel() const;
     void mostrarAvisos();
+    // DESLIGAR's restart: lets go of what the new copy needs.
+    void liberarParaNovaCopia();
+    // How long the first connection keeps trying a local database file
+    // that the copy which restarted this one may still hold.
+    static constexpr std::chrono::milliseconds kEsperaArquivoLocal{8000};
+    // How long it waits for a run still holding the database.
+    static constexpr int kEsperaAoReiniciarMs = 30000;
 
     // Sync runs and the countdown.
     SyncEntrada entradaDaExecucao() const;
@@ -147,6 +168,8 @@ private:
     bool m_caixasEditadas = false;  // the user typed into a company box
     bool m_preenchendo = false;     // the presenter itself is filling the company boxes
     bool m_fechada = false;
+    std::function<bool(const std::string&)> m_testeDeRede;
+    std::function<void(const std::vector<std::string>&)> m_iniciarCopia;
 };
 
 }  // namespace corvexa::shell

@@ -56,8 +56,7 @@ AppSettings Form1Presenter::configuracoesDoPainel() const {
 
 namespace {
 
-AcoesLigado acoesDosBotoes(Form1View& view, const Pastas& pastas, const AppSettings& painel,
-                           std::unique_ptr<platform::SingleInstanceLock>& trava) {
+AcoesLigado acoesDosBotoes(Form1View& view, const Pastas& pastas, const AppSettings& painel) {
     AcoesLigado acoes;
     // The restart and the start-up entry start the program on the same settings.
     const std::vector<std::string> argumentos = pastas.argumentos();
@@ -68,11 +67,6 @@ AcoesLigado acoesDosBotoes(Form1View& view, const Pastas& pastas, const AppSetti
     };
     acoes.mostrarErro = [&view](const std::string& erro) { view.mostrarErro(erro); };
     acoes.perguntar = [&view](const std::string& pergunta) { return view.perguntar(pergunta); };
-    acoes.reiniciar = [&trava, argumentos] {
-        // The new copy must find the lock free; whether it started is not checked.
-        trava.reset();
-        platform::startProgram(platform::executablePath(), argumentos);
-    };
     acoes.fechar = [&view] { view.fecharJanela(); };
     return acoes;
 }
@@ -80,7 +74,7 @@ AcoesLigado acoesDosBotoes(Form1View& view, const Pastas& pastas, const AppSetti
 }  // namespace
 
 void Form1Presenter::btn_ligarClick() {
-    AcoesLigado acoes = acoesDosBotoes(m_view, m_pastas, configuracoesDoPainel(), m_trava);
+    AcoesLigado acoes = acoesDosBotoes(m_view, m_pastas, configuracoesDoPainel());
     acoes.mostrarDesligar = [this] {
         m_view.mostrarControle(Controle::btnDesligar, true);
         m_view.mostrarControle(Controle::btn_ligar, false);
@@ -89,7 +83,34 @@ void Form1Presenter::btn_ligarClick() {
 }
 
 void Form1Presenter::btnDesligarClick() {
-    shell::btnDesligarClick(acoesDosBotoes(m_view, m_pastas, configuracoesDoPainel(), m_trava));
+    AcoesLigado acoes = acoesDosBotoes(m_view, m_pastas, configuracoesDoPainel());
+    acoes.perguntar = [this](const std::string& pergunta) {
+        // Whatever the answer the program closes: no automatic run may start
+        // under the question and be cut by the restart.
+        m_view.pararTimer();
+        return m_view.perguntar(pergunta);
+    };
+    acoes.reiniciar = [this] {
+        liberarParaNovaCopia();
+        const std::vector<std::string> argumentos = m_pastas.argumentos();
+        if (m_iniciarCopia) {
+            m_iniciarCopia(argumentos);
+        } else {
+            // Whether it started is not checked.
+            platform::startProgram(platform::executablePath(), argumentos);
+        }
+    };
+    shell::btnDesligarClick(acoes);
+}
+
+void Form1Presenter::liberarParaNovaCopia() {
+    // The new copy must find the single-instance lock free and, with the
+    // embedded engine, the database file too: the connection is closed on
+    // the worker, behind what still runs there.
+    m_trava.reset();
+    Programa* programa = m_programa.get();
+    m_trabalho->executar([programa] { programa->fecharConexao(); });
+    m_trabalho->esperar(kEsperaAoReiniciarMs);
 }
 
 }  // namespace corvexa::shell

@@ -64,12 +64,15 @@ void Form1Presenter::iniciarSync(bool automatica) {
     Programa* programa = m_programa.get();
     BalloonSink* baloes = m_baloes.get();
     m_trabalho->executar(
-        [programa, baloes, entrada, saida] {
+        [programa, baloes, entrada, saida, teste = m_testeDeRede] {
             SyncRun run(*programa, *baloes);
+            if (teste)
+                run.setNetworkTest(teste);
             *saida = run.executar(entrada);
         },
         [this, saida, automatica, padrao = entrada.padrao](const std::optional<std::string>& erro) {
-            m_status.terminou(m_clock.now(), SyncStatus::sucesso(*saida, padrao, erro.has_value()));
+            m_status.terminou(m_clock.now(), SyncStatus::sucesso(*saida, padrao, erro.has_value()),
+                              erro ? 0 : saida->feedsComFalha);
             mostrarStatus();
             terminarSync(*saida, erro, automatica);
         });
@@ -85,10 +88,11 @@ void Form1Presenter::terminarSync(const SyncSaida& saida, const std::optional<st
         if (saida.lbDatahora)
             m_view.definirTexto(Controle::lbDatahora, *saida.lbDatahora);
     }
-    terminarExecucao(erro);
-    // Also after a failed run: the countdown starts afresh only now.
+    // Also after a failed run the countdown starts afresh only now, and
+    // before any error box: a modal box must not hold the schedule.
     if (automatica)
         reiniciarContagem();
+    terminarExecucao(erro);
 }
 
 void Form1Presenter::Label3Click() {
@@ -111,10 +115,16 @@ void Form1Presenter::Label3Click() {
 void Form1Presenter::cxButton_enviar_empresaClick() {
     if (recusadoEmExecucao())
         return;
+    const DadosEmpresa dados = dadosDasCaixas();
+    // Empty boxes (the record not read yet, no database) are never posted.
+    if (const std::optional<std::string> vazia = caixaObrigatoriaVazia(dados)) {
+        m_log.append("Empresa não pode ser cadastrada: a caixa \"" + *vazia +
+                     "\" está vazia (os dados da empresa vêm do banco de dados).");
+        return;
+    }
     comecarExecucao();
     const AppSettings& s = m_programa->settings();
     CompanyRegistration cadastro(s.cafile, s.senha_cadastro, m_log, m_clock);
-    const DadosEmpresa dados = dadosDasCaixas();
     const std::string api2 = m_view.texto(Controle::edt_api2);
     m_trabalho->executar(
         [cadastro, dados, api2]() mutable { cadastro.cxButton_enviar_empresaClick(dados, api2); },

@@ -4,6 +4,7 @@
 #include "shell/BancoIni.h"
 
 #include <algorithm>
+#include <thread>
 #include "shell/LogFile.h"
 
 namespace corvexa::shell {
@@ -45,8 +46,8 @@ void Programa::carregar() {
     m_consultas = std::make_unique<metrics::Consultas>(*m_conexao, m_clock);
 }
 
-void Programa::conectarNaPartida() {
-    if (conectar()) {
+void Programa::conectarNaPartida(std::chrono::milliseconds esperaArquivoLocal) {
+    if (conectar(esperaArquivoLocal)) {
         try {
             atualizarEmpresa();
         } catch (const std::exception&) {
@@ -55,16 +56,34 @@ void Programa::conectarNaPartida() {
     }
 }
 
-bool Programa::conectar() {
-    m_conexao->close();
-    try {
-        m_conexao->open();
-        return true;
-    } catch (const std::exception& e) {
-        m_log.append("Falha ao conectar Banco Local");
-        m_log.append(e.what());
-        return false;
+bool Programa::conectar(std::chrono::milliseconds esperaArquivoLocal) {
+    const auto ate = std::chrono::steady_clock::now() + esperaArquivoLocal;
+    for (;;) {
+        m_conexao->close();
+        try {
+            m_conexao->open();
+            return true;
+        } catch (const std::exception& e) {
+            // A local file can still be held by the copy that restarted this
+            // one: it lets go within moments, so try again for a while.
+            std::error_code erro;
+            const db::ConnectionSettings& banco = m_conexao->settings();
+            if (banco.host.empty() && std::filesystem::is_regular_file(banco.path, erro) &&
+                std::chrono::steady_clock::now() < ate) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                continue;
+            }
+            m_log.append("Falha ao conectar Banco Local");
+            m_log.append(e.what());
+            return false;
+        }
     }
+}
+
+void Programa::fecharConexao() {
+    m_qryEmpresa->close();
+    m_qryAux->close();
+    m_conexao->close();
 }
 
 std::unique_ptr<db::RunDeadline> Programa::prazoBanco() {

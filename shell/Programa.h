@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,7 +67,10 @@ public:
     // connection with the company record, which can wait on the server (the
     // window runs it on its worker, once the window and tray icon exist).
     void carregar();
-    void conectarNaPartida();
+    // `esperaArquivoLocal`: how long to keep trying a local database file
+    // that another copy of the program still holds (the desktop program's
+    // first connection after a restart).
+    void conectarNaPartida(std::chrono::milliseconds esperaArquivoLocal = {});
 
     // Opens the company record when it is not open and copies its CNPJ into
     // vCNPJ. Throws db::DbError when the record cannot be read; vCNPJ then
@@ -75,6 +79,9 @@ public:
     Empresa empresa() const;
     const std::string& vCNPJ() const { return m_vCNPJ; }
     void fecharEmpresa() { m_qryEmpresa->close(); }
+    // Closes the queries and the connection (the embedded engine lets go of
+    // the database file); the next statement connects again.
+    void fecharConexao();
 
     const Pastas& pastas() const { return m_pastas; }
     AppSettings& settings() { return m_settings; }
@@ -93,7 +100,7 @@ public:
     static std::string textoVersao(const std::string& versao) { return "Versão: " + versao; }
 
 private:
-    bool conectar();
+    bool conectar(std::chrono::milliseconds esperaArquivoLocal);
 
     Pastas m_pastas;
     LogSink& m_log;

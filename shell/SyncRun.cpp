@@ -12,6 +12,10 @@ bool redeDisponivel(const std::string& api) {
     return platform::hasNetworkConnection() || net::isLoopbackHost(net::hostOf(api));
 }
 
+std::string enviosNaoFeitos(std::size_t quantos) {
+    return std::to_string(quantos) + (quantos == 1 ? " envio não feito" : " envios não feitos");
+}
+
 SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
     : m_programa(programa),
       m_balloons(balloons),
@@ -67,8 +71,10 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     }
 
     LogSink& log = m_programa.log();
-    // Made-up figures must never reach the shop's dashboard: with the sample
-    // still in the panel the run posts the document it builds, or nothing.
+    // In "Padrao" mode the made-up figures of the sample never reach the
+    // dashboard: with the sample still in the panel the run posts the
+    // document it builds, or nothing. Feed mode posts the panel as it stands
+    // (the sample, until someone edits it) as the gate before the feeds.
     const bool construirAntes = entrada.padrao && entrada.painelAmostra;
     std::string documento;
     if (construirAntes) {
@@ -111,6 +117,15 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
                         entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
         }
         saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
+        if (saida.feedsComFalha > 0) {
+            // Not a success: the failing feeds' lines stay in view, and the
+            // balloon says what was left unsent.
+            const std::string aviso =
+                "Sincronização incompleta: " + enviosNaoFeitos(saida.feedsComFalha) + ".";
+            log.append(aviso);
+            m_balloons.show(aviso);
+            return saida;
+        }
         log.clear();
     }
     m_balloons.show("Nova sincronização :)");

@@ -22,7 +22,8 @@ struct SyncEntrada {
     std::string email;            // pnEmail
     std::string jsonPainel;       // the JSON panel's text, posted as it is
     // The panel still holds the untouched sample document: a "Padrao" run
-    // then builds the real document first and posts that instead.
+    // then builds the real document first and posts that instead; a feed
+    // run posts the sample as it is.
     bool painelAmostra = false;
     std::string api;        // dashboard address
     std::string novoenvio;  // base address of the feeds
@@ -93,6 +94,10 @@ private:
     std::function<bool(const std::string&)> m_networkTest;
     FeedMode m_feeds;
 };
+
+// "1 envio não feito", "3 envios não feitos": the feeds a run did not get
+// accepted, as the status line and the balloon say it.
+std::string enviosNaoFeitos(std::size_t quantos);
 
 // The system's test, or a reporting API on this machine, which needs none.
 bool redeDisponivel(const std::string& api);

@@ -16,8 +16,10 @@ std::string SyncStatus::linha() const {
     char hora[8];
     std::snprintf(hora, sizeof hora, "%02d:%02d", m_ultima->quando.hour % 100,
                   m_ultima->quando.minute % 100);
-    return std::string("Corvexa – última sincronização ") + hora +
-           (m_ultima->sucesso ? ", sucesso" : ", falhou");
+    const std::string inicio = std::string("Corvexa – última sincronização ") + hora;
+    if (m_ultima->naoEnviados > 0)
+        return inicio + ", " + enviosNaoFeitos(m_ultima->naoEnviados);
+    return inicio + (m_ultima->sucesso ? ", sucesso" : ", falhou");
 }
 
 std::string SyncStatus::legendaBotao() const {
@@ -25,7 +27,8 @@ std::string SyncStatus::legendaBotao() const {
 }
 
 bool SyncStatus::sucesso(const SyncSaida& saida, bool padrao, bool erro) {
-    return !erro && saida.executou && saida.aceito && (!padrao || saida.jsonPainel.has_value());
+    return !erro && saida.executou && saida.aceito && (!padrao || saida.jsonPainel.has_value()) &&
+           saida.feedsComFalha == 0;
 }
 
 }  // namespace corvexa::shell

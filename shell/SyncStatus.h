@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,26 +17,29 @@ public:
     enum class Estado { Pronta, Sincronizando, Falhou };
 
     void iniciou() { m_rodando = true; }
-    void terminou(const DateTime& quando, bool sucesso) {
+    // `naoEnviados`: the feeds of the run that failed or were not tried.
+    void terminou(const DateTime& quando, bool sucesso, std::size_t naoEnviados = 0) {
         m_rodando = false;
-        m_ultima = Ultima{quando, sucesso};
+        m_ultima = Ultima{quando, sucesso, naoEnviados};
     }
 
     Estado estado() const;
-    // "Corvexa – última sincronização 14:35, sucesso" (or ", falhou");
-    // "Corvexa" before the first run ends.
+    // "Corvexa – última sincronização 14:35, sucesso" (or ", falhou", or
+    // ", 3 envios não feitos"); "Corvexa" before the first run ends.
     std::string linha() const;
     bool botaoHabilitado() const { return !m_rodando; }
     std::string legendaBotao() const;
 
     // Whether a run's outcome counts as a sync that worked: the network was
-    // there, the post was accepted and, in "Padrao" mode, the document built.
+    // there, the post was accepted and, in "Padrao" mode, the document built;
+    // in feed mode, every feed was sent and accepted.
     static bool sucesso(const SyncSaida& saida, bool padrao, bool erro);
 
 private:
     struct Ultima {
         DateTime quando;
         bool sucesso = false;
+        std::size_t naoEnviados = 0;
     };
     bool m_rodando = false;
     std::optional<Ultima> m_ultima;

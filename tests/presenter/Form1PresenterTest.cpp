@@ -2,10 +2,14 @@
 // (Qt, Win32) gets from the presenter alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
+#include "shell/AutoSyncButtons.h"
 #include "tests/presenter/VistaDeTeste.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
@@ -187,6 +191,182 @@ TEST_F(Form1PresenterTest, MinimisingWithAutomaticSyncOffClosesOnlyAfterTheMinim
     EXPECT_FALSE(vista->icone);
     p.FormClose();
     EXPECT_TRUE(p.terminarTrabalho(30000));
+}
+
+// Every kind of run leaves its own status: only a run that sent everything
+// it had to says "sucesso" and clears the log panel.
+TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Form1Presenter&, VistaDeTeste&, standin::ApiStandin&)> preparar;
+        const char* fimDaLinha;
+        SyncStatus::Estado estado;
+        std::vector<std::string> baloes;
+        const char* linhaNoPainel;  // nullptr: the panel was cleared
+        bool caixaDeErro;
+    };
+    const auto feedMode = [](Form1Presenter&, VistaDeTeste&, standin::ApiStandin&) {};
+    const Caso casos[] = {
+        {"accepted",
+         feedMode,
+         ", sucesso",
+         SyncStatus::Estado::Pronta,
+         {"Zoderidero: Nova sincronização :)"},
+         nullptr,
+         false},
+        {"refused",
+         [](Form1Presenter&, VistaDeTeste&, standin::ApiStandin& s) {
+             s.setReply(Reply::fixed(200, "0"));
+         },
+         ", falhou",
+         SyncStatus::Estado::Falhou,
+         {"Zoderidero: Erro ao enviar os dados."},
+         "Resposta recusada: 0",
+         false},
+        {"offline",
+         [](Form1Presenter& p, VistaDeTeste&, standin::ApiStandin&) {
+             p.setTesteDeRede([](const std::string&) { return false; });
+         },
+         ", falhou",
+         SyncStatus::Estado::Falhou,
+         {},
+         "antes",
+         false},
+        {"feeds failed",
+         // The quality group with no database: its three feeds fail.
+         [](Form1Presenter&, VistaDeTeste& v, standin::ApiStandin& s) {
+             v.textos[Controle::edtEmpresa] = s.baseUrl() + "/feeds";
+             v.marcar(Controle::chkQualidade, true);
+         },
+         ", 3 envios não feitos",
+         SyncStatus::Estado::Falhou,
+         {"Zoderidero: Sincronização incompleta: 3 envios não feitos."},
+         "Sincronização incompleta: 3 envios não feitos.",
+         false},
+        {"build failed",
+         [](Form1Presenter&, VistaDeTeste& v, standin::ApiStandin&) {
+             v.marcar(Controle::chkEstoqueGeral, true);
+         },
+         ", falhou",
+         SyncStatus::Estado::Falhou,
+         {},
+         "Falha ao Criar JSON - 15/06/2026 10:15:00",
+         false},
+        {"error",
+         [](Form1Presenter& p, VistaDeTeste&, standin::ApiStandin&) {
+             p.setTesteDeRede(
+                 [](const std::string&) -> bool { throw std::runtime_error("erro inesperado"); });
+         },
+         ", falhou",
+         SyncStatus::Estado::Falhou,
+         {},
+         "antes",
+         true},
+    };
+    standin::ApiStandin standin({0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        standin.setReply(Reply::fixed(200, "1"));
+        vista = std::make_unique<VistaDeTeste>();
+        comAppIni("cafile=" + (config.path() / "ca.pem").string() + "\nligado=N");
+        Form1Presenter& p = abrir();
+        ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));  // start-up's connection
+        vista->log = {"antes"};
+        vista->textos[Controle::edt_api] = standin.baseUrl() + "/app.php";
+        caso.preparar(p, *vista, standin);
+
+        p.cxBtn_syncClick();
+        ASSERT_TRUE(esperar([&] { return !p.emExecucao(); }));
+        const std::string linha =
+            std::string("Corvexa – última sincronização 10:15") + caso.fimDaLinha;
+        EXPECT_EQ(vista->texto(Controle::lbStatus), linha);
+        EXPECT_EQ(vista->dica, linha);
+        EXPECT_EQ(vista->estado, caso.estado);
+        EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
+        EXPECT_EQ(vista->baloes, caso.baloes);
+        if (caso.linhaNoPainel) {
+            EXPECT_NE(std::find(vista->log.begin(), vista->log.end(), caso.linhaNoPainel),
+                      vista->log.end())
+                << ::testing::PrintToString(vista->log);
+        } else {
+            EXPECT_TRUE(vista->log.empty()) << ::testing::PrintToString(vista->log);
+        }
+        EXPECT_EQ(vista->erros.size(), caso.caixaDeErro ? 1u : 0u);
+        presenter.reset();
+    }
+}
+
+// An automatic run that ends in an error box: on Windows the box is modal,
+// and the countdown must already be running behind it.
+TEST_F(Form1PresenterTest, NoBoxHoldsTheSchedule) {
+    comAppIni("ligado=S\ntempo=1\napi=https://127.0.0.1:1/app.php");
+    Form1Presenter& p = abrir();
+    ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));
+    p.setTesteDeRede(
+        [](const std::string&) -> bool { throw std::runtime_error("erro inesperado"); });
+    bool timerSobACaixa = false;
+    int restanteSobACaixa = 0;
+    vista->enquantoErroAberto = [&](const std::string&) {
+        timerSobACaixa = vista->timer;
+        restanteSobACaixa = p.contagem().restante();
+    };
+    for (int i = 0; i < 60 && !p.emExecucao(); ++i)
+        p.Timer1Timer();
+    ASSERT_TRUE(p.emExecucao()) << "the countdown reached zero";
+    ASSERT_TRUE(esperar([&] { return !vista->erros.empty(); }));
+    EXPECT_TRUE(timerSobACaixa);
+    EXPECT_EQ(restanteSobACaixa, 60);
+
+    // DESLIGAR: the program closes after its question whatever the answer,
+    // so the timer stops before it, not after.
+    bool timerSobAPergunta = true;
+    vista->responder = [&](const std::string&) {
+        timerSobAPergunta = vista->timer;
+        return false;
+    };
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);  // the start-up entry's folder
+    p.btnDesligarClick();
+    EXPECT_EQ(vista->perguntas, std::vector<std::string>{kPerguntaReiniciar});
+    EXPECT_FALSE(timerSobAPergunta);
+    EXPECT_TRUE(vista->fechada);
+}
+
+TEST_F(Form1PresenterTest, RegistrationPostsNothingWhileARequiredBoxIsEmpty) {
+    struct Caso {
+        const char* cnpj;
+        const char* razao;
+        const char* linha;  // nullptr: posted
+    };
+    const Caso casos[] = {
+        {"", "",
+         "Empresa não pode ser cadastrada: a caixa \"CNPJ\" está vazia "
+         "(os dados da empresa vêm do banco de dados)."},
+        {"12345678000190", " ",
+         "Empresa não pode ser cadastrada: a caixa \"Razão Social\" está "
+         "vazia (os dados da empresa vêm do banco de dados)."},
+        {"12345678000190", "Loja Exemplo Ltda", nullptr},
+    };
+    standin::ApiStandin standin({0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+    comAppIni("cafile=" + (config.path() / "ca.pem").string());
+    Form1Presenter& p = abrir();
+    ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));  // no company record read
+    vista->log.clear();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.razao);
+        vista->textos[Controle::edt_api2] = standin.baseUrl() + "/app2.php";
+        vista->textos[Controle::DBEdit_cnpj] = caso.cnpj;
+        vista->textos[Controle::DBEdit_razao] = caso.razao;
+        standin.clearRequests();
+        p.cxButton_enviar_empresaClick();
+        ASSERT_TRUE(esperar([&] { return !p.emExecucao() && !vista->log.empty(); }));
+        ASSERT_TRUE(p.terminarTrabalho(30000));
+        esperar([] { return false; }, 100);
+        EXPECT_EQ(standin.requests().size(), caso.linha ? 0u : 1u);
+        if (caso.linha) {
+            EXPECT_EQ(vista->log.back(), caso.linha);
+        }
+        vista->log.clear();
+    }
 }
 
 }  // namespace

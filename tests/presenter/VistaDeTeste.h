@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -74,8 +75,17 @@ public:
         baloes.push_back(titulo + ": " + t);
     }
     void definirLegendaSair(const std::string& l) override { legendaSair = l; }
-    void mostrarErro(const std::string& t) override { erros.push_back(t); }
-    bool perguntar(const std::string&) override { return false; }
+    // A modal box: it returns only when `enquantoErroAberto` does, so a
+    // test can look at (and tick) the program while the box is up.
+    void mostrarErro(const std::string& t) override {
+        erros.push_back(t);
+        if (enquantoErroAberto)
+            enquantoErroAberto(t);
+    }
+    bool perguntar(const std::string& p) override {
+        perguntas.push_back(p);
+        return responder ? responder(p) : false;
+    }
     bool abrirArquivo(const std::filesystem::path&) override { return false; }
     void iniciarTimer() override { timer = true; }
     void pararTimer() override { timer = false; }
@@ -88,7 +98,9 @@ public:
     std::map<Controle, std::string> textos;
     std::map<Controle, DateTime> datas;
     std::set<Controle> marcados, desabilitados, ocultos;
-    std::vector<std::string> log, baloes, erros;
+    std::vector<std::string> log, baloes, erros, perguntas;
+    std::function<void(const std::string&)> enquantoErroAberto;
+    std::function<bool(const std::string&)> responder;  // no answer: "Não"
     SyncStatus::Estado estado = SyncStatus::Estado::Pronta;
     std::string dica, legendaSair;
     bool mostrada = false, icone = false, fechada = false, encerrada = false, timer = false,

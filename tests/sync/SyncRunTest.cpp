@@ -99,6 +99,13 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     EXPECT_EQ(requests[0].formFields.at(1).second.find("amostra"), std::string::npos);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
+    // Feed mode posts the panel as it stands, the sample included: the post
+    // is the gate before the feeds, and the panel is never rebuilt there.
+    SyncEntrada feeds = entrada(false);
+    feeds.painelAmostra = true;
+    ASSERT_TRUE(run.executar(feeds).aceito);
+    ASSERT_EQ(standin->requests().size(), 2u);
+    EXPECT_EQ(standin->requests()[1].formFields.at(1).second, feeds.jsonPainel);
 }
 
 TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
@@ -187,9 +194,17 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     EXPECT_FALSE(saida.jsonPainel) << "feed mode never rebuilds the panel";
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
 
+    // A failed feed: its lines stay in the panel, and the balloon says so.
     e.enviarCompleto = true;
+    balloons.shown.clear();
+    log.append("linha do envio que falhou");
     saida = run.executar(e);
     EXPECT_EQ(saida.feedsComFalha, 1u);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"linha do envio que falhou",
+                                        "Sincronização incompleta: 1 envio não feito."}));
+    EXPECT_EQ(balloons.shown,
+              std::vector<std::string>{"Sincronização incompleta: 1 envio não feito."});
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].dataInicio, DateTime::date(1900, 1, 1));
     EXPECT_EQ(runs[1].dataFim, DateTime::date(9999, 12, 1));

@@ -30,13 +30,24 @@ TEST(SyncStatus, FollowsTheRunsFromReadyThroughSyncingToTheLastOutcome) {
     status.terminou(DateTime{2026, 6, 15, 9, 5, 0, 0}, false);
     EXPECT_EQ(status.estado(), SyncStatus::Estado::Falhou);
     EXPECT_EQ(status.linha(), "Corvexa – última sincronização 09:05, falhou");
+
+    // A feed run that left feeds unsent says how many.
+    for (const auto& [quantos, linha] :
+         {std::pair<std::size_t, const char*>{
+              1, "Corvexa – última sincronização 09:05, 1 envio não feito"},
+          {3, "Corvexa – última sincronização 09:05, 3 envios não feitos"}}) {
+        status.terminou(DateTime{2026, 6, 15, 9, 5, 0, 0}, false, quantos);
+        EXPECT_EQ(status.estado(), SyncStatus::Estado::Falhou);
+        EXPECT_EQ(status.linha(), linha);
+    }
 }
 
 TEST(SyncStatus, OnlyAnAcceptedPostWithItsDocumentIsASuccess) {
-    const auto saida = [](bool executou, bool aceito, bool documento) {
+    const auto saida = [](bool executou, bool aceito, bool documento, std::size_t feeds = 0) {
         SyncSaida s;
         s.executou = executou;
         s.aceito = aceito;
+        s.feedsComFalha = feeds;
         if (documento)
             s.jsonPainel = "{}";
         return s;
@@ -51,6 +62,7 @@ TEST(SyncStatus, OnlyAnAcceptedPostWithItsDocumentIsASuccess) {
         {"padrao, posted and built", saida(true, true, true), true, false, true},
         {"padrao, posted, build failed", saida(true, true, false), true, false, false},
         {"feeds, posted", saida(true, true, false), false, false, true},
+        {"feeds, posted, one feed failed", saida(true, true, false, 1), false, false, false},
         {"post refused", saida(true, false, false), false, false, false},
         {"offline", saida(false, false, false), false, false, false},
         {"escaped error", saida(true, true, true), true, true, false},
