@@ -7,8 +7,10 @@
 #include "core/PathText.h"
 #include "db/ClientLibrary.h"
 #include "db/Connection.h"
+#include "db/EmbeddedEngineFolders.h"
 #include "db/Query.h"
 #include "net/HttpsClient.h"
+#include "platform/Platform.h"
 #include "shell/AppSettings.h"
 #include "shell/BancoIni.h"
 #include "shell/IniFile.h"
@@ -132,6 +134,9 @@ void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
 }
 
 void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& settings) {
+    db::ConnectionSettings definicao = readBancoIni(pastas.bancoIni(), settings.senha_banco);
+    // Before the client is loaded, as the program does.
+    db::useOwnEngineFolders(definicao, platform::userDataFolder() / "firebird");
     try {
         const auto cliente = db::ClientLibrary::load(pastas.programa);
         r.ok("Biblioteca cliente: " + cliente->path().string());
@@ -139,7 +144,6 @@ void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& setti
         r.problema(std::string("Biblioteca cliente: ") + e.what());
         return;
     }
-    db::ConnectionSettings definicao = readBancoIni(pastas.bancoIni(), settings.senha_banco);
     if (definicao.path.empty()) {
         r.problema("Banco de dados: Path não está definido em " + pastas.bancoIni().string() +
                    " (caminho do arquivo do banco)");

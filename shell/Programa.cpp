@@ -1,6 +1,8 @@
 #include "shell/Programa.h"
 
 #include "db/DbError.h"
+#include "db/EmbeddedEngineFolders.h"
+#include "platform/Platform.h"
 #include "shell/BancoIni.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@ void Programa::carregar() {
         m_logFile->setSecrets(
             {m_settings.senha_cadastro, m_settings.senha_banco, definicao.password});
     }
+    db::useOwnEngineFolders(definicao, platform::userDataFolder() / "firebird");
     m_conexao = std::make_unique<db::Connection>(m_pastas.programa, std::move(definicao));
     const unsigned prazo = databaseDeadlineSeconds(m_settings);
     m_conexao->setTimeLimits(std::min(prazo, 15u), prazo);
