@@ -35,8 +35,8 @@ set(CORVEXA_COMMAND_DIR /usr/bin CACHE PATH "Where the corvexa command link is i
 file(RELATIVE_PATH corvexa_command_target ${CORVEXA_COMMAND_DIR} ${CMAKE_INSTALL_PREFIX}/corvexa)
 file(CREATE_LINK ${corvexa_command_target} ${PROJECT_BINARY_DIR}/packaging/corvexa SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/corvexa DESTINATION ${CORVEXA_COMMAND_DIR})
-set(CPACK_PACKAGE_VERSION
-    ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+# The program's own four-part version, as "Versão: " and --version say it.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/corvexa.desktop.in
                ${PROJECT_BINARY_DIR}/packaging/corvexa.desktop @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in
@@ -61,8 +61,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The bundled client library needs libtommath; local database files need the
+# The bundled client library needs libtommath: shlibdeps finds it there
+# (naming it here as well listed it twice). Local database files need the
 # embedded engine of the server package.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtommath1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-server-core")
 include(CPack)

@@ -13,6 +13,20 @@ std::filesystem::path numbered(std::filesystem::path file, int n) {
     return file += "." + std::to_string(n);
 }
 
+// "15/12/2026 - 09:05:07", the date line that closes a run's outcome: it
+// already says when, so the file takes it without a stamp of its own.
+bool soDataHora(const std::string& line) {
+    static constexpr char kForma[] = "00/00/0000 - 00:00:00";
+    if (line.size() != sizeof kForma - 1)
+        return false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool digito = line[i] >= '0' && line[i] <= '9';
+        if (kForma[i] == '0' ? !digito : line[i] != kForma[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 LogFile::LogFile(std::filesystem::path file, std::size_t maxBytes, int files)
@@ -56,7 +70,10 @@ void LogFile::rotate() {
 
 void LogFile::write(const DateTime& when, const std::string& line) {
     std::lock_guard lock(m_mutex);
-    const std::string entry = formatDdMmYyyyHhMmSs(when) + " " + maskedLocked(line) + "\n";
+    // Empty lines separate runs, as in the panel: no stamp on them either.
+    const std::string entry =
+        (line.empty() || soDataHora(line) ? "" : formatDdMmYyyyHhMmSs(when) + " ") +
+        maskedLocked(line) + "\n";
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
     const auto size = std::filesystem::file_size(m_file, ec);

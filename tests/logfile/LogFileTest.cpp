@@ -26,10 +26,19 @@ const DateTime kWhen{2026, 12, 15, 9, 5, 7, 0};
 TEST(LogFile, LinesCarryTheirDateAndTime) {
     testing::TempFolder folder;
     LogFile file(folder.path() / "sub" / "Corvexa.log");
+    // An outcome: its own date line and the empty line after it are not
+    // stamped again; a line that only mentions a date is.
     file.write(kWhen, "Sincronização foi feita com sucesso.");
+    file.write(kWhen, "15/12/2026 - 09:05:06");
     file.write(kWhen, "");
+    file.write(kWhen, "Falha ao atualizar JSON - 15/12/2026 09:05:06");
+    file.write(kWhen, "15/12/2026 - 09:05:0x");
     EXPECT_EQ(contents(file.path()),
-              "15/12/2026 09:05:07 Sincronização foi feita com sucesso.\n15/12/2026 09:05:07 \n");
+              "15/12/2026 09:05:07 Sincronização foi feita com sucesso.\n"
+              "15/12/2026 - 09:05:06\n"
+              "\n"
+              "15/12/2026 09:05:07 Falha ao atualizar JSON - 15/12/2026 09:05:06\n"
+              "15/12/2026 09:05:07 15/12/2026 - 09:05:0x\n");
 }
 
 TEST(LogFile, RotatesKeepingAFixedNumberOfFiles) {

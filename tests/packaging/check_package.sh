@@ -25,6 +25,13 @@ link=$(sed -n 's|.* \./usr/bin/corvexa -> ||p' <<<"$listing")
 [ "$(realpath -m "/usr/bin/$link")" = "$prefix/corvexa" ] || fail "/usr/bin/corvexa points at $link"
 info=$(dpkg-deb -I "$deb")
 grep -q "Depends:.*libtommath1" <<<"$info" || fail "no libtommath1 dependency"
+# Each package named once.
+depends=$(sed -n 's/^ Depends: //p' <<<"$info" | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+repeated=$(sort <<<"$depends" | uniq -d)
+[ -z "$repeated" ] || fail "Depends names more than once: $repeated"
+# The program's own version, all four parts.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+grep -qx " Version: $version" <<<"$info" || fail "package version is not $version: $(grep Version <<<"$info")"
 # Nothing made outside the package's own files at installation.
 ! grep -q "ln -s" <<<"$(dpkg-deb -I "$deb" postinst 2>/dev/null)" || fail "postinst makes a link"
 files=$(mktemp -d "$out/files.XXXXXX")
