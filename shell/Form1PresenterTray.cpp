@@ -31,7 +31,12 @@ void Form1Presenter::atualizarBandeja(bool disponivel) {
 
 void Form1Presenter::AbrirLog1Click() {
     if (!m_view.abrirArquivo(m_logFile.path()))
-        m_log.append("Não foi possível abrir o log: " + m_logFile.path().string());
+        arquivoNaoAbriu(m_logFile.path());
+}
+
+void Form1Presenter::arquivoNaoAbriu(const std::filesystem::path& arquivo) {
+    m_log.append("Não foi possível abrir o log (nenhum programa do sistema abre o arquivo): " +
+                 arquivo.string());
 }
 
 void Form1Presenter::mensagens(const std::string& mensagem) {

@@ -114,7 +114,9 @@ public:
     virtual void mostrarErro(const std::string& texto) = 0;
     // A yes/no question; true for yes.
     virtual bool perguntar(const std::string& pergunta) = 0;
-    // Opens a file with the desktop's program for it; false when it could not.
+    // Opens a file with the desktop's program for it; false when it could
+    // not. A view that learns so only later calls the presenter's
+    // arquivoNaoAbriu().
     virtual bool abrirArquivo(const std::filesystem::path& arquivo) = 0;
 
     // Timer1: one tick a second to the presenter's Timer1Timer while running.

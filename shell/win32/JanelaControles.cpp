@@ -17,7 +17,9 @@ constexpr wchar_t kClasseDaPagina[] = L"CorvexaPagina";
 // Not clipping its children: group boxes and frames leave their inside to
 // the parent's background.
 constexpr DWORD kEstiloDaJanela = WS_OVERLAPPED | WS_CAPTION;
-constexpr DWORD kEstiloExDaJanela = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+// A taskbar button (and Alt+Tab) while shown: a restored window behind
+// others can be found again.
+constexpr DWORD kEstiloExDaJanela = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
 HICON carregarIcone(HINSTANCE instancia, int recurso, int lado) {
     return static_cast<HICON>(
@@ -188,25 +190,12 @@ void JanelaWin32::aplicarLayout(UINT dpi) {
     auto fontes = std::make_unique<Fontes>(dpi);
     SetWindowPos(m_janela, nullptr, 0, 0, escalar(kLarguraExterna, dpi),
                  escalar(kAlturaExterna, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const SIZE cliente = tamanho96(m_janela, dpi);
-    const int sobraX = cliente.cx - kLarguraDoProjeto;
-    const int sobraY = cliente.cy - kAlturaDoProjeto;
-
     SendMessageW(m_abas, WM_SETFONT, reinterpret_cast<WPARAM>(fontes->mensagem()), FALSE);
-    const RECT abas = lugar(linhaDasAbas(), sobraX, sobraY, dpi);
-    mover(m_abas, abas);
-    RECT area = abas;
-    SendMessageW(m_abas, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    for (const HWND pagina : m_paginas)
-        mover(pagina, area);
-    const SIZE naPagina = tamanho96(m_paginas[0], dpi);
+    moverControles();
 
     const auto tabela = tabelaDeControles();
     for (std::size_t i = 0; i < tabela.size(); ++i) {
         const LinhaDeControle& linha = tabela[i];
-        const bool naJanela = linha.pai == Pai::Janela;
-        mover(m_linhas[i], lugar(linha, naJanela ? sobraX : naPagina.cx - kLarguraDaPagina,
-                                 naJanela ? sobraY : naPagina.cy - kAlturaDaPagina, dpi));
         HFONT fonte = fontes->mensagem();
         if (linha.fonte == Fonte::Titulo)
             fonte = fontes->titulo();
@@ -232,6 +221,46 @@ void JanelaWin32::aplicarLayout(UINT dpi) {
     trocarIcone(m_iconePequeno, carregarIcone(m_instancia, 1, escalar(16, dpi)));
     SendMessageW(m_janela, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_iconeGrande));
     SendMessageW(m_janela, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_iconePequeno));
+    InvalidateRect(m_janela, nullptr, TRUE);
+}
+
+void JanelaWin32::moverControles() {
+    const UINT dpi = m_dpi;
+    const SIZE cliente = tamanho96(m_janela, dpi);
+    const int sobraX = cliente.cx - kLarguraDoProjeto;
+    const int sobraY = cliente.cy - kAlturaDoProjeto;
+    const RECT abas = lugar(linhaDasAbas(), sobraX, sobraY, dpi);
+    mover(m_abas, abas);
+    RECT area = abas;
+    SendMessageW(m_abas, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    for (const HWND pagina : m_paginas)
+        mover(pagina, area);
+    const SIZE naPagina = tamanho96(m_paginas[0], dpi);
+
+    // As the Qt layout does: what stays in view of the address rows (its
+    // warning) moves to their top, and the rows below follow it.
+    const auto visivel = [this](Controle c) {
+        return (GetWindowLongW(controle(c), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    const bool recolher = !visivel(Controle::edt_api);
+    const auto tabela = tabelaDeControles();
+    int subir = kAbaixoDoEndereco - kTopoDoEndereco;
+    for (const LinhaDeControle& linha : tabela) {
+        if (linha.id == idDoControle(Controle::lbAvisoApi) && visivel(Controle::lbAvisoApi))
+            subir -= linha.altura + 2;
+    }
+    for (std::size_t i = 0; i < tabela.size(); ++i) {
+        LinhaDeControle linha = tabela[i];
+        const bool naJanela = linha.pai == Pai::Janela;
+        if (recolher && linha.pai == Pai::Configuracoes) {
+            if (linha.id == idDoControle(Controle::lbAvisoApi))
+                linha.y = kTopoDoEndereco;
+            else if (linha.y >= kAbaixoDoEndereco)
+                linha.y -= subir;
+        }
+        mover(m_linhas[i], lugar(linha, naJanela ? sobraX : naPagina.cx - kLarguraDaPagina,
+                                 naJanela ? sobraY : naPagina.cy - kAlturaDaPagina, dpi));
+    }
     InvalidateRect(m_janela, nullptr, TRUE);
 }
 

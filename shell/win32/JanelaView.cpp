@@ -95,7 +95,10 @@ void JanelaWin32::habilitar(Controle c, bool sim) {
 }
 
 void JanelaWin32::mostrarControle(Controle c, bool sim) {
+    const bool antes = (GetWindowLongW(controle(c), GWL_STYLE) & WS_VISIBLE) != 0;
     ShowWindow(controle(c), sim ? SW_SHOWNA : SW_HIDE);
+    if ((c == Controle::edt_api || c == Controle::lbAvisoApi) && antes != sim)
+        moverControles();
 }
 
 DateTime JanelaWin32::data(Controle c) const {

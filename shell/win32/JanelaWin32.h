@@ -77,6 +77,9 @@ private:
     void criarControles();
     HWND criar(const LinhaDeControle& linha, HWND pai);
     void aplicarLayout(UINT dpi);
+    // The controls' places for the window's DPI; the address rows' room on
+    // "Configurações" closes up while they are hidden (the panel locked).
+    void moverControles();
     void mostrarPagina(int indice);
     void centrar();
     HWND pagina(Pai pai) const;

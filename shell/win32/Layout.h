@@ -5,7 +5,7 @@
 #include <span>
 
 // The main window's controls, one row each, in 96-DPI units. The table is
-// drawn for the smallest client area a 702 x 553 tool window leaves on the
+// drawn for the smallest client area a 702 x 553 window leaves on the
 // desktops we know; what a thinner frame leaves over goes to the controls
 // marked to grow or move with the edges.
 namespace corvexa::shell::win32 {
@@ -14,6 +14,11 @@ inline constexpr int kLarguraExterna = 702;
 inline constexpr int kAlturaExterna = 553;
 inline constexpr int kLarguraDoProjeto = 686;
 inline constexpr int kAlturaDoProjeto = 516;
+// On "Configurações", the rows of the dashboard address (caption, box,
+// warning) start at kTopoDoEndereco and what follows them at
+// kAbaixoDoEndereco: with the address hidden the rest moves up.
+inline constexpr int kTopoDoEndereco = 52;
+inline constexpr int kAbaixoDoEndereco = 124;
 // The tab pages, as the table places their controls.
 inline constexpr int kLarguraDaPagina = 380;
 inline constexpr int kAlturaDaPagina = 360;

@@ -38,7 +38,9 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
     : ui(std::make_unique<Ui::TForm1>()) {
     carregarImagens();
     ui->setupUi(this);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A normal window, not a tool window: while shown it has a taskbar
+    // button, so a restored window behind others can be found again.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowIcon(iconeDoPrograma());
     setFixedSize(kLargura, kAltura);
     for (std::size_t i = 0; i < kQuantosControles; ++i) {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -46,7 +48,28 @@ bool TForm1::perguntar(const std::string& pergunta) {
 }
 
 bool TForm1::abrirArquivo(const std::filesystem::path& arquivo) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(arquivo.string())));
+    const QString caminho = QString::fromStdString(arquivo.string());
+    const QString xdgOpen = QStandardPaths::findExecutable("xdg-open");
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    // Qt's own call only says whether xdg-open started; xdg-open itself says
+    // later whether any program took the file. Not parented: a viewer it
+    // runs in its place outlives the window.
+    auto* processo = new QProcess();
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    connect(processo, &QProcess::finished, this,
+            [this, processo, arquivo](int codigo, QProcess::ExitStatus status) {
+                processo->deleteLater();
+                if (status != QProcess::NormalExit || codigo != 0)
+                    m_presenter->arquivoNaoAbriu(arquivo);
+            });
+    processo->start(xdgOpen, {caminho});
+    if (!processo->waitForStarted()) {
+        delete processo;
+        return false;
+    }
+    return true;
 }
 
 void TForm1::iniciarTimer() {

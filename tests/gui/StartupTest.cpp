@@ -27,7 +27,7 @@ TEST_F(StartupTest, AutomaticSyncOnShowsDesligarArmsTheCountdownAndGoesToTheTray
     EXPECT_EQ(form.windowTitle(), "Corvexa");
     EXPECT_EQ(form.size(), QSize(702, 553));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_TRUE(form.windowFlags() & Qt::Tool);
+    EXPECT_EQ(form.windowType(), Qt::Window);  // not a tool window: a taskbar button
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
 

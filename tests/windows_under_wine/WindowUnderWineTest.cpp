@@ -152,6 +152,10 @@ TEST_F(WindowTest, TheTrayDoubleClickShowsTheWindowWithItsControls) {
     ASSERT_TRUE(checkHolds({"bandeja-duplo"}));
     ASSERT_TRUE(checkHolds({"visivel", "1", "10000"})) << "the double-click did not restore";
     EXPECT_TRUE(checkHolds({"bandeja", "0", "10000"})) << "the icon stays while shown";
+    // With the icon gone, the shown window is found by its taskbar button.
+    const std::string estilo = check({"estilo"}).out;
+    EXPECT_THAT(estilo, StartsWith("appwindow"));
+    EXPECT_THAT(estilo, ::testing::Not(HasSubstr("toolwindow")));
     // FormShow refreshes the company record: the database cannot be opened.
     const Outcome box = check({"avisos", "15000"});
     EXPECT_EQ(box.exitCode, 0) << "no message box";
@@ -214,7 +218,15 @@ TEST_F(WindowTest, TheTrayDoubleClickShowsTheWindowWithItsControls) {
 }
 
 TEST_F(WindowTest, TheAccessCodeUnlocksThePanelAndLigarSavesIt) {
+    // Locked, the hidden address leaves no empty room: the rows below it
+    // sit higher, and go back down when it shows.
+    const auto topo = [](Controle c) {
+        const std::string onde = check({"posicao", id(c)}).out;
+        return std::stoi(onde.substr(onde.find(' ') + 1));
+    };
+    const int trancado = topo(Controle::chkIniciarWindows);
     ASSERT_TRUE(checkHolds({"texto", id(Controle::editSenha), "0527"}));
+    EXPECT_GT(topo(Controle::chkIniciarWindows), trancado + 50);
     EXPECT_TRUE(control(Controle::edt_api).visible);
     EXPECT_TRUE(control(Controle::editMinutos).enabled);
     EXPECT_TRUE(control(Controle::chkSincNFe).enabled);
@@ -239,6 +251,7 @@ TEST_F(WindowTest, TheAccessCodeUnlocksThePanelAndLigarSavesIt) {
     ASSERT_TRUE(checkHolds({"texto", id(Controle::editSenha), "05271"}));
     EXPECT_FALSE(control(Controle::edt_api).visible);
     EXPECT_FALSE(control(Controle::editMinutos).enabled);
+    EXPECT_EQ(topo(Controle::chkIniciarWindows), trancado);
 }
 
 TEST_F(WindowTest, TheSyncButtonPostsThePanelAndTheLogShowsTheRefusal) {

@@ -3,6 +3,7 @@
 // hidden in the tray), lists its controls, types into them, clicks them,
 // sends the tray icon's double-click and looks into Wine's own tray.
 //   corvexa_window_check COMMAND [ARGS...]; exit 0 when it held, 1 when not.
+// "estilo" prints the window's taskbar styles, "posicao ID" a control's place.
 // ID: a control's number or its name (cxBtn_sync).
 #include <windows.h>
 
@@ -150,11 +151,33 @@ int avisos(int ms) {
     return 0;
 }
 
+// The main window's extended style as the taskbar reads it.
+int estilo() {
+    const HWND principal = janela();
+    if (!principal)
+        return 1;
+    const LONG_PTR ex = GetWindowLongPtrW(principal, GWL_EXSTYLE);
+    escrever(std::wstring((ex & WS_EX_APPWINDOW) ? L"appwindow" : L"") +
+             ((ex & WS_EX_TOOLWINDOW) ? L" toolwindow" : L""));
+    return 0;
+}
+
+// A control's top left corner in its parent's client area, in pixels.
+int posicao(HWND alvo) {
+    RECT r{};
+    if (!alvo || !GetWindowRect(alvo, &r))
+        return 1;
+    MapWindowPoints(nullptr, GetParent(alvo), reinterpret_cast<POINT*>(&r), 2);
+    escrever(std::to_wstring(r.left) + L" " + std::to_wstring(r.top));
+    return 0;
+}
+
 int uso() {
     std::fputs(
         "uso: corvexa_window_check janela MS | sem-janela MS | visivel 0|1 MS |\n"
         "     controles | texto ID TEXTO | clicar ID | esperar-texto ID TRECHO MS |\n"
-        "     bandeja-duplo | menu ID | fechar | minimizar | bandeja ICONES MS | avisos MS\n",
+        "     bandeja-duplo | menu ID | fechar | minimizar | bandeja ICONES MS | avisos MS |\n"
+        "     estilo | posicao ID\n",
         stderr);
     return 2;
 }
@@ -183,6 +206,8 @@ int wmain(int argc, wchar_t** argv) {
         return bandeja(numero(2), numero(3));
     if (comando == L"avisos")
         return avisos(numero(2));
+    if (comando == L"estilo")
+        return estilo();
     if (comando == L"bandeja-duplo")
         return PostMessageW(janela(), kMsgDaBandeja, kIdDoIcone, WM_LBUTTONDBLCLK) ? 0 : 1;
     if (comando == L"fechar")
@@ -208,6 +233,8 @@ int wmain(int argc, wchar_t** argv) {
                    ? 0
                    : 1;
     }
+    if (comando == L"posicao")
+        return posicao(alvo);
     if (comando == L"clicar" && alvo)
         return PostMessageW(alvo, BM_CLICK, 0, 0) ? 0 : 1;
     if (comando == L"esperar-texto" && argc > 4 && alvo) {
