@@ -58,15 +58,14 @@ TEST(EmbeddedEngineUser, AUserWhoIsNotRootOpensALocalDatabaseFile) {
     PastaDeOutroUsuario pasta;
     const fs::path banco = pasta.path() / "erp.fdb";
     // Made as root, with a lock folder of the test's own.
-    const auto gerado =
-        rodar("FIREBIRD_LOCK=" + entreAspas(pasta.path() / "lock-root") + " " +
-              entreAspas(kBin / "corvexa-erp-generator") + " --output " + entreAspas(banco) +
-              " --seed 7 --sales 5 --months 1 --receivables 2");
+    const auto gerado = rodar("FIREBIRD_LOCK=" + entreAspas(pasta.path() / "lock-root") + " " +
+                              entreAspas(kBin / "corvexa-erp-generator") + " --output " +
+                              entreAspas(banco) + " --seed 7 --sales 5 --months 1 --receivables 2");
     ASSERT_EQ(gerado.second, 0) << gerado.first;
     fs::remove_all(pasta.path() / "lock-root");
     fs::create_directories(pasta.path() / "home");
-    std::ofstream(pasta.path() / "Banco.ini") << "[BD]\nUSER=SYSDBA\nPath=" << banco.string()
-                                              << "\nCHARSET=WIN1252\n";
+    std::ofstream(pasta.path() / "Banco.ini")
+        << "[BD]\nUSER=SYSDBA\nPath=" << banco.string() << "\nCHARSET=WIN1252\n";
     for (const fs::path& p : fs::recursive_directory_iterator(pasta.path()))
         ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
     ASSERT_EQ(::chown(pasta.path().c_str(), kNobody, kNobody), 0);
