@@ -210,7 +210,8 @@ TEST_F(DatabaseUnderWine, CheckNamesTheServerVersionAsOnLinux) {
 }
 
 // A server that dies while the program waits on it during the build, and
-// one that stops answering (limite_banco=2): each program ends, exit 1.
+// one that stops answering (limite_banco=2): each program ends, exit 1,
+// with the same lines on Windows as on Linux.
 TEST_F(DatabaseUnderWine, ALostOrFrozenServerEndsTheBuildAsOnLinux) {
     for (const bool killed : {true, false}) {
         testing::PrivateServer server;
@@ -243,6 +244,12 @@ TEST_F(DatabaseUnderWine, ALostOrFrozenServerEndsTheBuildAsOnLinux) {
             const auto end = program->waitFor(120000);
             ASSERT_TRUE(end.has_value()) << "the program did not end";
             EXPECT_EQ(*end, 1);
+            // The failed build says so; a frozen server, in its time.
+            const std::string err = program->err();
+            EXPECT_THAT(err, HasSubstr("Falha ao Criar JSON"));
+            if (!killed) {
+                EXPECT_THAT(err, HasSubstr("O banco de dados n\xC3\xA3o respondeu em 2 s"));
+            }
             if (killed)
                 server.start();
             else

@@ -91,6 +91,7 @@ Started::Started(const std::filesystem::path& program, const std::vector<std::st
     const int n = ++count;
     const auto out = scratch / ("started-out-" + std::to_string(n));
     const auto err = scratch / ("started-err-" + std::to_string(n));
+    m_err = err;
     // exec all the way: the process waited for is the program itself.
     const std::string command = "exec " + commandLine(underWine ? "env LC_ALL=C.UTF-8 wine "
                                                                 : "env " + linuxLauncher(scratch),
@@ -100,6 +101,10 @@ Started::Started(const std::filesystem::path& program, const std::vector<std::st
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+}
+
+std::string Started::err() const {
+    return readAll(m_err);
 }
 
 Started::~Started() {

@@ -45,10 +45,13 @@ public:
     std::optional<int> waitFor(int ms);
     bool running() { return !waitFor(0); }
     void kill();
+    // What it has written to standard error so far.
+    std::string err() const;
 
 private:
     pid_t m_pid = -1;
     std::optional<int> m_exitCode;
+    std::filesystem::path m_err;
 };
 
 // The Windows name of a Unix path as Wine shows it (Z: is the root).
