@@ -14,10 +14,11 @@ else()
 endif()
 
 if(WIN32)
-  # No Windows client library is built here: a shop's technician places
-  # fbclient.dll from the ERP's Firebird installation beside the program.
-  # One given here is copied beside the executables.
+  # The client placed beside the program: the one scripts/build-fbclient-windows
+  # builds from Debian's sources, or one given to scripts/build-windows.
+  # Its licence texts (a folder) ship beside it as fbclient-licenses\.
   set(CORVEXA_FBCLIENT_DLL "" CACHE FILEPATH "fbclient.dll to place beside the program (optional)")
+  set(CORVEXA_FBCLIENT_LICENSES "" CACHE PATH "Licence texts of that fbclient.dll (optional)")
   if(CORVEXA_FBCLIENT_DLL)
     set(FIREBIRD_CLIENT_LIBRARY ${CORVEXA_FBCLIENT_DLL})
     set(corvexa_fbclient_name fbclient.dll)

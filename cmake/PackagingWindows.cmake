@@ -1,5 +1,7 @@
 # The Windows program folder: the program, its console companion, the shipped
-# app.ini and resources\ (fbclient.dll only when one was given to the build).
+# app.ini and resources\ (fbclient.dll and its licence texts when the build
+# was given them). Windows files end their lines with CRLF, as Notepad and
+# the program write them; the Qt window's files have no use there.
 foreach(program corvexa corvexa_console)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION .)
@@ -8,5 +10,15 @@ endforeach()
 if(FIREBIRD_CLIENT_LIBRARY)
   install(FILES ${FIREBIRD_CLIENT_LIBRARY} DESTINATION . RENAME fbclient.dll)
 endif()
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION resources)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/app.ini DESTINATION .)
+if(CORVEXA_FBCLIENT_LICENSES)
+  install(DIRECTORY ${CORVEXA_FBCLIENT_LICENSES}/ DESTINATION fbclient-licenses)
+endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION resources
+        PATTERN app.ini EXCLUDE PATTERN Principal.ui EXCLUDE PATTERN corvexa.qrc EXCLUDE)
+file(READ ${PROJECT_SOURCE_DIR}/resources/app.ini corvexa_app_ini)
+string(REPLACE "\r\n" "\n" corvexa_app_ini "${corvexa_app_ini}")
+string(REPLACE "\n" "\r\n" corvexa_app_ini "${corvexa_app_ini}")
+file(WRITE ${CMAKE_BINARY_DIR}/windows/app.ini "${corvexa_app_ini}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/app.ini)
+install(FILES ${CMAKE_BINARY_DIR}/windows/app.ini DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/windows/app.ini DESTINATION resources)

@@ -8,7 +8,9 @@
 ;
 ; Built by packaging/windows/make-installer:
 ;   makensis -DVERSION=1.2.3.4 -DPROGRAM=dist\windows -DHELPER=...exe -DOUTFILE=...
-;            [-DFBCLIENT]   (PROGRAM holds an fbclient.dll to ship)
+;            [-DFBCLIENT_GIVEN]   (PROGRAM's fbclient.dll was given: installed always)
+;            [-DFBCLIENT_BUNDLED [-DFBCLIENT_BUNDLED_VERSION=...]]
+;                                 (PROGRAM's fbclient.dll is the fallback)
 ;
 ; Command line (also without /S): /IP= /PATH= (Banco.ini, [BD]), /EMAIL=
 ; /API= /API2= /NOVOENVIO= (app.ini, [config]); a value with blanks is
@@ -25,6 +27,9 @@ SetCompressor /SOLID lzma
 !include FileFunc.nsh
 !include WinMessages.nsh
 
+!ifndef FBCLIENT_BUNDLED_VERSION
+  !define FBCLIENT_BUNDLED_VERSION "Firebird"
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvexa"
 !define HELPER_NAME "corvexa-setup-settings.exe"
 
@@ -34,6 +39,7 @@ InstallDir "$PROGRAMFILES64\Corvexa"
 InstallDirRegKey HKLM "Software\Corvexa" "InstallDir"
 RequestExecutionLevel admin
 ShowInstDetails show
+BrandingText "Corvexa ${VERSION}"
 
 Var Data      ; the settings folder
 Var Log
@@ -99,25 +105,61 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; The 64-bit client of Firebird 3 or later: Firebird's registry entry for its
-; default instance first, then its default folders. $0: the folder, or "".
+; Whether $0\fbclient.dll is a client the program can use (64-bit, Firebird
+; 3 or later: read from the file by the helper, which logs what it found).
+; $R9: 1 when it is.
+Function TakeClientFrom
+  StrCpy $R9 0
+  ${IfNot} ${FileExists} "$0\fbclient.dll"
+    Return
+  ${EndIf}
+  Call FlushLog
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" client "$Log" "$0\fbclient.dll"` $R8
+  ${If} $R8 == 0
+    StrCpy $R9 1
+  ${EndIf}
+FunctionEnd
+
+; The PC's own client of Firebird 3 or later, 64-bit: Firebird's registry
+; entry for its default instance first, then its default folders. A 32-bit
+; Firebird or a Firebird 2.5 is logged and passed over. $0: the folder, or "".
 Function FindFirebirdClient
+  SetRegView 64
   ReadRegStr $0 HKLM "SOFTWARE\Firebird Project\Firebird Server\Instances" "DefaultInstance"
   ${If} $0 != ""
     StrCpy $1 $0 1 -1
     ${If} $1 == "\"
       StrCpy $0 $0 -1
     ${EndIf}
-    ${If} ${FileExists} "$0\fbclient.dll"
+    Call TakeClientFrom
+    ${If} $R9 == 1
       Return
     ${EndIf}
   ${EndIf}
   ${ForEach} $1 5 3 - 1
     StrCpy $0 "$PROGRAMFILES64\Firebird\Firebird_$1_0"
-    ${If} ${FileExists} "$0\fbclient.dll"
+    Call TakeClientFrom
+    ${If} $R9 == 1
       Return
     ${EndIf}
   ${Next}
+  ; Looked at only to say why they are not taken. The 32-bit programs'
+  ; folder as Windows names it (NSIS's own name for it is the 64-bit one
+  ; under Wine).
+  ReadEnvStr $2 "ProgramFiles(x86)"
+  ${If} $2 == ""
+    StrCpy $2 "$PROGRAMFILES32"
+  ${EndIf}
+  ${ForEach} $1 5 2 - 1
+    ${If} $1 == 2
+      StrCpy $0 "$2\Firebird\Firebird_2_5"
+    ${Else}
+      StrCpy $0 "$2\Firebird\Firebird_$1_0"
+    ${EndIf}
+    Call TakeClientFrom
+  ${Next}
+  StrCpy $0 "$PROGRAMFILES64\Firebird\Firebird_2_5"
+  Call TakeClientFrom
   StrCpy $0 ""
 FunctionEnd
 
@@ -179,11 +221,13 @@ Section "Corvexa"
     SetErrorLevel 1
   ${EndIf}
 
-  ; fbclient.dll: the one given to the build, else the one already there,
-  ; else the machine's Firebird installation (with the runtime DLLs beside it).
-  !ifdef FBCLIENT
+  ; fbclient.dll, in this order: the one given to the build; the one already
+  ; beside the program; the PC's own 64-bit client of Firebird 3 or later
+  ; (with the runtime DLLs beside it); the one that comes with the installer
+  ; (a Firebird 3 client also speaks to Firebird 2.5, 4 and 5 servers).
+  !ifdef FBCLIENT_GIVEN
     File "${PROGRAM}\fbclient.dll"
-    !insertmacro LogLine "fbclient.dll: o que acompanha o instalador."
+    !insertmacro LogLine "fbclient.dll: o que foi dado na construção do instalador (--fbclient)."
   !else
     ${If} ${FileExists} "$INSTDIR\fbclient.dll"
       !insertmacro LogLine "fbclient.dll: mantido o que já estava em $INSTDIR."
@@ -195,11 +239,22 @@ Section "Corvexa"
         CopyFiles /SILENT "$0\vcruntime*.dll" "$INSTDIR"
         !insertmacro LogLine "fbclient.dll: copiado de $0."
       ${Else}
-        StrCpy $1 "fbclient.dll não encontrado: copie o fbclient.dll de 64 bits da instalação do Firebird usada pelo ERP (Firebird 3 ou mais novo) para $INSTDIR, ao lado do corvexa.exe."
-        !insertmacro LogLine "$1"
-        MessageBox MB_OK|MB_ICONINFORMATION "$1" /SD IDOK
+        !ifdef FBCLIENT_BUNDLED
+          File "${PROGRAM}\fbclient.dll"
+          !insertmacro LogLine "fbclient.dll: nenhum cliente de 64 bits do Firebird 3 ou mais novo no computador; instalado o que acompanha o instalador (${FBCLIENT_BUNDLED_VERSION}, 64 bits)."
+        !else
+          StrCpy $1 "fbclient.dll não encontrado: copie o fbclient.dll de 64 bits da instalação do Firebird usada pelo ERP (Firebird 3 ou mais novo) para $INSTDIR, ao lado do corvexa.exe."
+          !insertmacro LogLine "$1"
+          MessageBox MB_OK|MB_ICONINFORMATION "$1" /SD IDOK
+        !endif
       ${EndIf}
     ${EndIf}
+  !endif
+  ; The licence texts of the client that comes with the installer.
+  !ifdef FBCLIENT_BUNDLED
+    SetOutPath "$INSTDIR\fbclient-licenses"
+    File /r "${PROGRAM}\fbclient-licenses\*"
+    SetOutPath "$INSTDIR"
   !endif
 
   CreateShortcut "$SMPROGRAMS\Corvexa.lnk" "$INSTDIR\corvexa.exe" `--config-dir "$Data"` \
@@ -224,13 +279,22 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Call un.CloseRunningCorvexa
+  ; A start-up entry into this folder would start nothing at log-on.
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\${HELPER_NAME}" "${HELPER}"
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" startup "$APPDATA\Corvexa\instalacao.log" "$INSTDIR"`
+  ; A folder that is the current one cannot be removed.
+  SetOutPath "$TEMP"
   Delete "$SMPROGRAMS\Corvexa.lnk"
   Delete "$INSTDIR\corvexa.exe"
   Delete "$INSTDIR\corvexa.com"
   Delete "$INSTDIR\fbclient.dll"
+  ; The Firebird client writes its errors there, beside itself, where it may.
+  Delete "$INSTDIR\firebird.log"
   Delete "$INSTDIR\msvc*.dll"
   Delete "$INSTDIR\vcruntime*.dll"
   RMDir /r "$INSTDIR\resources"
+  RMDir /r "$INSTDIR\fbclient-licenses"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

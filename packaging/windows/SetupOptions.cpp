@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "net/Url.h"
 #include "shell/IniFile.h"
 
 namespace corvexa::setup {
@@ -16,12 +17,16 @@ struct Known {
     const char* file;
     const char* section;
     const char* key;
+    bool address = false;  // the program posts only to https:// addresses
 };
 
 constexpr Known kKnown[] = {
-    {"IP", "Banco.ini", "BD", "IP"},         {"PATH", "Banco.ini", "BD", "Path"},
-    {"EMAIL", "app.ini", "config", "email"}, {"API", "app.ini", "config", "api"},
-    {"API2", "app.ini", "config", "api2"},   {"NOVOENVIO", "app.ini", "config", "novoenvio"},
+    {"IP", "Banco.ini", "BD", "IP"},
+    {"PATH", "Banco.ini", "BD", "Path"},
+    {"EMAIL", "app.ini", "config", "email"},
+    {"API", "app.ini", "config", "api", true},
+    {"API2", "app.ini", "config", "api2", true},
+    {"NOVOENVIO", "app.ini", "config", "novoenvio", true},
 };
 
 std::string upper(std::string text) {
@@ -30,7 +35,7 @@ std::string upper(std::string text) {
     return text;
 }
 
-std::string valueProblem(const std::string& value) {
+std::string valueProblem(const Known& known, const std::string& value) {
     const bool control = std::any_of(value.begin(), value.end(),
                                      [](unsigned char c) { return c < 0x20 || c == 0x7F; });
     if (control)
@@ -38,6 +43,10 @@ std::string valueProblem(const std::string& value) {
     if (!value.empty() && (value.front() == ' ' || value.back() == ' '))
         return "come\xC3\xA7"
                "a ou termina com espa\xC3\xA7o";
+    // Empty clears the address.
+    if (known.address && !value.empty() && !net::isHttpsAddress(value))
+        return "o endere\xC3\xA7o precisa come\xC3\xA7"
+               "ar com https://";
     return {};
 }
 
@@ -64,7 +73,7 @@ SetupOptions parseSetupOptions(const std::vector<std::string>& args) {
             result.problems.push_back("Op\xC3\xA7\xC3\xA3o dada mais de uma vez: " + name + "=");
             continue;
         }
-        if (const std::string problem = valueProblem(value); !problem.empty()) {
+        if (const std::string problem = valueProblem(*known, value); !problem.empty()) {
             result.problems.push_back("Valor de " + name + "= recusado: " + problem);
             continue;
         }

@@ -84,6 +84,8 @@ protected:
                "Corvexa.lnk";
     }
     static std::string installLog() { return readFile(dataFolder() / "instalacao.log"); }
+    // The installer carries the client built from Debian's sources.
+    static bool bundledClient() { return fs::exists(windowsPrograms() / "fbclient.dll"); }
 
     Outcome install(std::vector<std::string> args) {
         args.insert(args.begin(), "/S");
@@ -116,6 +118,9 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     for (const char* file : {"corvexa.exe", "corvexa.com", "uninstall.exe", "resources/app.ini",
                              "resources/corvexa.ico"})
         EXPECT_TRUE(fs::exists(programFolder() / file)) << file;
+    // The Qt window's files have no use on Windows.
+    for (const char* file : {"resources/Principal.ui", "resources/corvexa.qrc"})
+        EXPECT_FALSE(fs::exists(programFolder() / file)) << file;
     EXPECT_TRUE(fs::exists(startMenuEntry()));
     EXPECT_FALSE(fs::exists(programFolder() / "app.ini")) << "settings live in ProgramData";
 
@@ -129,9 +134,27 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     EXPECT_EQ(iniValue(app, "config", "novoenvio"), "https://painel.exemplo.com.br/feeds");
     // Seeded from the shipped file: its installation section is there.
     EXPECT_EQ(iniValue(app, "instalacao", "codigo_acesso"), "0527");
-    // No Firebird on this machine: the log says where the client goes.
-    EXPECT_THAT(installLog(), HasSubstr("fbclient.dll n\xC3\xA3o encontrado: copie o fbclient.dll "
-                                        "de 64 bits"));
+    // Written with Windows line endings, as Banco.ini is.
+    for (const fs::path& file : {app, banco}) {
+        const std::string text = readFile(file);
+        for (std::size_t at = text.find('\n'); at != std::string::npos;
+             at = text.find('\n', at + 1))
+            ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << file << " line feed at " << at;
+    }
+    if (bundledClient()) {
+        // No Firebird on this machine: the client that comes with the
+        // installer, with its licence texts.
+        EXPECT_THAT(installLog(), HasSubstr("fbclient.dll: nenhum cliente de 64 bits do Firebird 3 "
+                                            "ou mais novo no computador; instalado o que acompanha "
+                                            "o instalador (Firebird 3.0."));
+        EXPECT_EQ(readFile(programFolder() / "fbclient.dll"),
+                  readFile(windowsPrograms() / "fbclient.dll"));
+        EXPECT_TRUE(fs::exists(programFolder() / "fbclient-licenses" / "IPLicense.txt"));
+    } else {
+        // No Firebird on this machine: the log says where the client goes.
+        EXPECT_THAT(installLog(), HasSubstr("fbclient.dll n\xC3\xA3o encontrado: copie o "
+                                            "fbclient.dll de 64 bits"));
+    }
 
     const Outcome help = run(programFolder() / "corvexa.com", {"--help"}, scratch());
     EXPECT_EQ(help.exitCode, 0) << help.err;
@@ -183,6 +206,9 @@ TEST_F(InstallerTest, BadOptionsInstallNothingAndAreNamedInTheLog) {
         {{"/API= https://painel.exemplo.com.br/app.php"}, "Valor de /API= recusado: come\xC3\xA7"},
         {{"/EMAILL=loja@exemplo.com.br"}, "Op\xC3\xA7\xC3\xA3o desconhecida: /EMAILL="},
         {{"/IP=a", "/ip=b"}, "Op\xC3\xA7\xC3\xA3o dada mais de uma vez: /IP="},
+        {{"/API2=http://painel.exemplo.com.br/app2.php"},
+         "Valor de /API2= recusado: o endere\xC3\xA7o precisa come\xC3\xA7"
+         "ar com https://"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = install(c.args);
@@ -194,28 +220,64 @@ TEST_F(InstallerTest, BadOptionsInstallNothingAndAreNamedInTheLog) {
 }
 
 TEST_F(InstallerTest, FirebirdClientIsTakenFromTheMachinesFirebirdAndKeptOnUpgrade) {
-    const fs::path fakeClient = windowsPrograms() / "not_a_client_64.dll";
+    if (!bundledClient())
+        GTEST_SKIP() << "no fbclient.dll built for Windows";
+    // The PC's own client: a real 64-bit Firebird 3 one (the bundled file
+    // stands in for it, under another folder), a 32-bit one and a Firebird
+    // 2.5 one, which are not taken.
+    const fs::path client = windowsPrograms() / "fbclient.dll";
+    const fs::path client25 = windowsPrograms() / "old_client_25.dll";
+    const fs::path client32 = windowsPrograms() / "not_a_client_32.dll";
     const std::string registryKey =
         "'HKLM\\SOFTWARE\\Firebird Project\\Firebird Server\\Instances'";
+    struct Placed {
+        fs::path folder;
+        fs::path file;
+    };
     struct Case {
-        fs::path folder;  // where this machine's Firebird is; empty: nowhere
-        bool registered;  // named by Firebird's registry entry
-        std::string logged;
+        std::vector<Placed> placed;  // this machine's Firebird installations
+        bool registered;             // the first one named by Firebird's registry entry
+        std::vector<std::string> logged;
+        fs::path expected;  // the program folder's fbclient.dll afterwards
     };
-    const Case cases[] = {
-        {driveC() / "FB Registrado", true, "fbclient.dll: copiado de C:\\FB Registrado."},
+    const fs::path x86 = driveC() / "Program Files (x86)" / "Firebird";
+    const fs::path x64 = driveC() / "Program Files" / "Firebird";
+    std::vector<Case> cases = {
+        {{{driveC() / "FB Registrado", client}},
+         true,
+         {"fbclient.dll: copiado de C:\\FB Registrado."},
+         client},
         // Firebird gone: the client the program already has stays.
-        {{}, false, "fbclient.dll: mantido o que j\xC3\xA1 estava em C:\\Program Files\\Corvexa."},
-        {driveC() / "Program Files" / "Firebird" / "Firebird_4_0", false,
-         "fbclient.dll: copiado de C:\\Program Files\\Firebird\\Firebird_4_0."},
+        {{},
+         false,
+         {"fbclient.dll: mantido o que j\xC3\xA1 estava em C:\\Program Files\\Corvexa."},
+         client},
+        {{{x64 / "Firebird_2_5", client25}, {x64 / "Firebird_4_0", client}},
+         false,
+         {"fbclient.dll: copiado de C:\\Program Files\\Firebird\\Firebird_4_0."},
+         client},
+        // Only a Firebird 2.5 (and a 32-bit client where one is built):
+        // neither is taken, the bundled client is.
+        {{{x64 / "Firebird_2_5", client25}, {x86 / "Firebird_3_0", client32}},
+         false,
+         {"Firebird_2_5\\fbclient.dll: \xC3\xA9 do Firebird 2.5.9.27139",
+          "fbclient.dll: nenhum cliente de 64 bits do Firebird 3 ou mais novo no computador"},
+         client},
     };
+    if (fs::exists(client32))
+        cases.back().logged.push_back("Firebird_3_0\\fbclient.dll: \xC3\xA9 de 32 bits");
     for (const Case& c : cases) {
-        if (!c.folder.empty()) {
+        SCOPED_TRACE(c.logged.front());
+        if (!c.placed.empty()) {
             fs::remove(programFolder() / "fbclient.dll");
             fs::remove(programFolder() / "msvcp140.dll");
-            fs::create_directories(c.folder);
-            fs::copy_file(fakeClient, c.folder / "fbclient.dll");
-            std::ofstream(c.folder / "msvcp140.dll") << "runtime";
+        }
+        for (const Placed& p : c.placed) {
+            if (!fs::exists(p.file))
+                continue;
+            fs::create_directories(p.folder);
+            fs::copy_file(p.file, p.folder / "fbclient.dll");
+            std::ofstream(p.folder / "msvcp140.dll") << "runtime";
         }
         if (c.registered) {
             ASSERT_EQ(inPrefix(prefix(), "wine reg add " + registryKey +
@@ -225,17 +287,44 @@ TEST_F(InstallerTest, FirebirdClientIsTakenFromTheMachinesFirebirdAndKeptOnUpgra
         }
         const Outcome outcome = install({});
         ASSERT_EQ(outcome.exitCode, 0) << installLog();
-        EXPECT_EQ(readFile(programFolder() / "fbclient.dll"), readFile(fakeClient)) << c.logged;
-        EXPECT_EQ(readFile(programFolder() / "msvcp140.dll"), "runtime") << c.logged;
-        EXPECT_THAT(installLog(), HasSubstr(c.logged));
+        EXPECT_EQ(readFile(programFolder() / "fbclient.dll"), readFile(c.expected));
+        for (const std::string& line : c.logged)
+            EXPECT_THAT(installLog(), HasSubstr(line));
+        // The runtime DLLs come with a client taken from the PC, only then.
+        if (c.logged.front().find("copiado") != std::string::npos) {
+            EXPECT_EQ(readFile(programFolder() / "msvcp140.dll"), "runtime");
+        }
 
-        if (!c.folder.empty())
-            fs::remove_all(c.folder);
+        for (const Placed& p : c.placed)
+            fs::remove_all(p.folder);
         inPrefix(prefix(), "wine reg delete " + registryKey + " /f >/dev/null 2>&1");
     }
     uninstall();
     EXPECT_FALSE(fs::exists(programFolder() / "fbclient.dll"));
     EXPECT_FALSE(fs::exists(programFolder() / "msvcp140.dll"));
+}
+
+// The start-up entry the program made ("Iniciar com Windows") goes with the
+// program; another installation's entry stays.
+TEST_F(InstallerTest, UninstallRemovesTheStartupEntryIntoItsFolderOnly) {
+    ASSERT_EQ(install({}).exitCode, 0) << installLog();
+    const std::string run = "'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'";
+    const std::string userRun = "'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'";
+    ASSERT_EQ(
+        inPrefix(prefix(), "wine reg add " + run +
+                               " /v Corvexa /d '\"C:\\Program Files\\Corvexa\\corvexa.exe\" "
+                               "--config-dir \"C:\\ProgramData\\Corvexa\"' /f >/dev/null 2>&1"),
+        0);
+    ASSERT_EQ(inPrefix(prefix(), "wine reg add " + userRun +
+                                     " /v Corvexa /d '\"C:\\Outra Pasta\\corvexa.exe\"' /f "
+                                     ">/dev/null 2>&1"),
+              0);
+    uninstall();
+    EXPECT_NE(inPrefix(prefix(), "wine reg query " + run + " /v Corvexa >/dev/null 2>&1"), 0);
+    EXPECT_EQ(inPrefix(prefix(), "wine reg query " + userRun + " /v Corvexa >/dev/null 2>&1"), 0);
+    EXPECT_THAT(installLog(), HasSubstr("Entrada de in\xC3\xAD"
+                                        "cio com o Windows removida: valor Run"));
+    inPrefix(prefix(), "wine reg delete " + userRun + " /v Corvexa /f >/dev/null 2>&1");
 }
 
 }  // namespace

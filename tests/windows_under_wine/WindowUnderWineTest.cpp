@@ -2,8 +2,11 @@
 // from outside by corvexa_window_check.exe: one program runs for the whole
 // suite, as a shop's PC runs it: in the tray at start, restored from there,
 // the settings panel unlocked and saved, a sync from the button, closed.
-// No fbclient.dll exists for Windows here: the database side fails, and says
-// so in the log panel and in FormShow's message box.
+// With the private Firebird server of scripts/test, the program has the
+// fbclient.dll built from Debian's sources beside it and reads an ERP
+// database there ("Padrao": the sync button builds and posts the document).
+// Without it the database side fails, and says so in the log panel and in
+// FormShow's message box.
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -16,6 +19,7 @@
 
 #include "shell/IniFile.h"
 #include "shell/win32/ControlIds.h"
+#include "tests/windows_under_wine/WineDatabase.h"
 #include "tests/windows_under_wine/WineRun.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -77,24 +81,40 @@ protected:
             return;
         s_program = s_root / "Programa Jo\xC3\xA3o";
         s_config = s_root / "Configura\xC3\xA7\xC3\xA3o";
-        copyWindowsProgram(s_program);
+        const bool withDatabase = testServer() && fs::exists(windowsPrograms() / "fbclient.dll");
+        copyWindowsProgram(s_program, withDatabase);
         fs::create_directories(s_config);
+        if (withDatabase) {
+            s_database = std::make_unique<WineDatabase>(*testServer(), "wine_window", "WIN1252");
+            s_database->writeBancoIni(s_config, testServer()->host, "WIN1252");
+        }
 
         standin::StandinOptions options;
         options.certificateHost = "localhost";
         options.caFile = (s_root / "ca.pem").string();
         s_standin = std::make_unique<standin::ApiStandin>(options);
-        // Feed mode ("Padrao" not ticked): a run posts the JSON panel.
+        // Without a database, feed mode ("Padrao" not ticked): a run posts
+        // the JSON panel. With one, "Padrao": a run builds the document first.
         std::ofstream(s_config / "app.ini")
             << "[config]\r\nemail=loja@exemplo.com.br\r\napi=https://localhost:"
             << s_standin->port() << "/app.php\r\ncafile=" << windowsPath(options.caFile)
-            << "\r\ntempo=5\r\nEstoque_GERAL=0\r\n";
+            << "\r\ntempo=5\r\nEstoque_GERAL=" << (withDatabase ? "1" : "0") << "\r\n";
+        if (withDatabase) {
+            // What the Linux program builds from the same database and settings.
+            fs::create_directories(s_root / "Linux");
+            s_database->writeBancoIni(s_root / "Linux", testServer()->host, "WIN1252");
+            fs::copy_file(s_config / "app.ini", s_root / "Linux" / "app.ini");
+            const Outcome built = runLinux(
+                {"--config-dir", (s_root / "Linux").string(), "--print-dashboard"}, s_root);
+            s_linuxDocument = built.exitCode == 0 ? built.out : "(the Linux program failed)";
+        }
         s_window = std::make_unique<Started>(s_program / "corvexa.exe", arguments(), s_root);
     }
 
     static void TearDownTestSuite() {
         s_window.reset();
         s_standin.reset();
+        s_database.reset();
         std::error_code ignored;
         if (!s_root.empty())
             fs::remove_all(s_root, ignored);
@@ -133,6 +153,8 @@ protected:
     static inline fs::path s_config;
     static inline std::unique_ptr<standin::ApiStandin> s_standin;
     static inline std::unique_ptr<Started> s_window;
+    static inline std::unique_ptr<WineDatabase> s_database;
+    static inline std::string s_linuxDocument;
 };
 
 TEST_F(WindowTest, StartsHiddenInTheTrayAndASecondCopyEndsAtOnce) {
@@ -156,10 +178,16 @@ TEST_F(WindowTest, TheTrayDoubleClickShowsTheWindowWithItsControls) {
     const std::string estilo = check({"estilo"}).out;
     EXPECT_THAT(estilo, StartsWith("appwindow"));
     EXPECT_THAT(estilo, ::testing::Not(HasSubstr("toolwindow")));
-    // FormShow refreshes the company record: the database cannot be opened.
-    const Outcome box = check({"avisos", "15000"});
-    EXPECT_EQ(box.exitCode, 0) << "no message box";
-    EXPECT_THAT(box.out, HasSubstr("fbclient.dll"));
+    // FormShow refreshes the company record.
+    if (s_database) {
+        const Outcome box = check({"avisos", "5000"});
+        EXPECT_NE(box.exitCode, 0) << "a message box: " << box.out;
+    } else {
+        // The database cannot be opened.
+        const Outcome box = check({"avisos", "15000"});
+        EXPECT_EQ(box.exitCode, 0) << "no message box";
+        EXPECT_THAT(box.out, HasSubstr("fbclient.dll"));
+    }
 
     const std::vector<Control> all = controls();
     std::vector<std::string> texts;
@@ -214,7 +242,13 @@ TEST_F(WindowTest, TheTrayDoubleClickShowsTheWindowWithItsControls) {
     }
     EXPECT_THAT(control(Controle::Labversao).text, StartsWith("Vers\xC3\xA3o: "));
     EXPECT_THAT(control(Controle::Memo1).text, StartsWith("{"));
-    EXPECT_THAT(control(shell::win32::kIdMemoLog).text, HasSubstr("Falha ao conectar Banco Local"));
+    if (s_database) {
+        EXPECT_EQ(control(shell::win32::kIdMemoLog).text.find("Falha"), std::string::npos)
+            << control(shell::win32::kIdMemoLog).text;
+    } else {
+        EXPECT_THAT(control(shell::win32::kIdMemoLog).text,
+                    HasSubstr("Falha ao conectar Banco Local"));
+    }
 }
 
 TEST_F(WindowTest, TheAccessCodeUnlocksThePanelAndLigarSavesIt) {
@@ -270,6 +304,12 @@ TEST_F(WindowTest, TheSyncButtonPostsThePanelAndTheLogShowsTheRefusal) {
         << control(shell::win32::kIdMemoLog).text;
     EXPECT_EQ(received[0].formFields[0],
               (std::pair<std::string, std::string>("email", "loja@exemplo.com.br")));
+    // "Padrao" with the database: the document built from it, as the Linux
+    // program builds it.
+    if (s_database) {
+        ASSERT_EQ(received[0].formFields.size(), 2u);
+        EXPECT_EQ(received[0].formFields[1].second, s_linuxDocument);
+    }
 }
 
 TEST_F(WindowTest, MinimisedWithAutomaticSyncOffTheProgramEnds) {

@@ -52,8 +52,10 @@ protected:
     std::string url(const std::string& path) const {
         return "https://localhost:" + std::to_string(m_standin->port()) + path;
     }
-    // The current stand-in's CA, as the Windows programs name it.
+    // The current stand-in's CA, as the Windows programs name it, and as
+    // the Linux ones do.
     std::string caFile() const { return windowsPath(m_caFile); }
+    std::string caFileOnLinux() const { return m_caFile.string(); }
     const std::filesystem::path& dir() const { return m_dir; }
 
 private:

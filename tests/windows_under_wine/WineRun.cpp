@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -40,16 +41,26 @@ std::filesystem::path windowsPrograms() {
     return folder ? std::filesystem::path(folder) : std::filesystem::path();
 }
 
-Outcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
-            const std::filesystem::path& scratch) {
-    static int count = 0;
-    const auto out = scratch / ("out-" + std::to_string(++count));
-    const auto err = scratch / ("err-" + std::to_string(count));
-    std::string command = "LC_ALL=C.UTF-8 wine " + quoted(program.string());
+namespace {
+
+// The shell command that runs `launcher program args` with its streams in `out`
+// and `err`.
+std::string commandLine(const std::string& launcher, const std::filesystem::path& program,
+                        const std::vector<std::string>& args, const std::filesystem::path& out,
+                        const std::filesystem::path& err) {
+    std::string command = launcher + quoted(program.string());
     for (const auto& arg : args)
         command += " " + quoted(arg);
-    command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int status = std::system(command.c_str());
+    return command + " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
+}
+
+Outcome runCommand(const std::string& launcher, const std::filesystem::path& program,
+                   const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    static std::atomic<int> count = 0;
+    const int n = ++count;
+    const auto out = scratch / ("out-" + std::to_string(n));
+    const auto err = scratch / ("err-" + std::to_string(n));
+    const int status = std::system(commandLine(launcher, program, args, out, err).c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.out = readAll(out);
@@ -57,21 +68,43 @@ Outcome run(const std::filesystem::path& program, const std::vector<std::string>
     return outcome;
 }
 
+std::string linuxLauncher(const std::filesystem::path& scratch) {
+    const std::string data = quoted((scratch / "linux-data").string());
+    const std::string config = quoted((scratch / "linux-config").string());
+    return "LC_ALL=C.UTF-8 XDG_DATA_HOME=" + data + " XDG_CONFIG_HOME=" + config + " ";
+}
+
+}  // namespace
+
+Outcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
+            const std::filesystem::path& scratch) {
+    return runCommand("LC_ALL=C.UTF-8 wine ", program, args, scratch);
+}
+
+Outcome runLinux(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    return runCommand(linuxLauncher(scratch), CORVEXA_LINUX_PROGRAM, args, scratch);
+}
+
 Started::Started(const std::filesystem::path& program, const std::vector<std::string>& args,
-                 const std::filesystem::path& scratch) {
-    static int count = 0;
-    const auto out = scratch / ("started-out-" + std::to_string(++count));
-    const auto err = scratch / ("started-err-" + std::to_string(count));
-    // exec all the way: the process waited for is the Windows program itself.
-    std::string command = "exec env LC_ALL=C.UTF-8 wine " + quoted(program.string());
-    for (const auto& arg : args)
-        command += " " + quoted(arg);
-    command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
+                 const std::filesystem::path& scratch, bool underWine) {
+    static std::atomic<int> count = 0;
+    const int n = ++count;
+    const auto out = scratch / ("started-out-" + std::to_string(n));
+    const auto err = scratch / ("started-err-" + std::to_string(n));
+    m_err = err;
+    // exec all the way: the process waited for is the program itself.
+    const std::string command = "exec " + commandLine(underWine ? "env LC_ALL=C.UTF-8 wine "
+                                                                : "env " + linuxLauncher(scratch),
+                                                      program, args, out, err);
     m_pid = fork();
     if (m_pid == 0) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+}
+
+std::string Started::err() const {
+    return readAll(m_err);
 }
 
 Started::~Started() {
@@ -127,10 +160,12 @@ std::filesystem::path makeScratchFolder(const std::string& name) {
     return pattern;
 }
 
-void copyWindowsProgram(const std::filesystem::path& folder) {
+void copyWindowsProgram(const std::filesystem::path& folder, bool withClient) {
     std::filesystem::create_directories(folder);
     for (const char* file : {"corvexa.exe", "corvexa.com"})
         std::filesystem::copy_file(windowsPrograms() / file, folder / file);
+    if (withClient)
+        std::filesystem::copy_file(windowsPrograms() / "fbclient.dll", folder / "fbclient.dll");
     std::filesystem::copy(windowsPrograms() / "resources", folder / "resources",
                           std::filesystem::copy_options::recursive);
 }

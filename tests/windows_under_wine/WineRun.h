@@ -26,13 +26,17 @@ std::filesystem::path windowsPrograms();
 Outcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
             const std::filesystem::path& scratch);
 
+// The Linux program of the same sources (the build's corvexa), run the
+// same way for comparison; its data and settings folders are in `scratch`.
+Outcome runLinux(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+
 // A Windows program started under Wine without waiting for it (a window
 // program), its streams in files of `scratch`. Killed when it goes, if it
 // still runs.
 class Started {
 public:
     Started(const std::filesystem::path& program, const std::vector<std::string>& args,
-            const std::filesystem::path& scratch);
+            const std::filesystem::path& scratch, bool underWine = true);
     ~Started();
     Started(const Started&) = delete;
     Started& operator=(const Started&) = delete;
@@ -41,10 +45,13 @@ public:
     std::optional<int> waitFor(int ms);
     bool running() { return !waitFor(0); }
     void kill();
+    // What it has written to standard error so far.
+    std::string err() const;
 
 private:
     pid_t m_pid = -1;
     std::optional<int> m_exitCode;
+    std::filesystem::path m_err;
 };
 
 // The Windows name of a Unix path as Wine shows it (Z: is the root).
@@ -60,7 +67,8 @@ std::vector<std::string> lines(const std::string& text);
 // be made.
 std::filesystem::path makeScratchFolder(const std::string& name);
 
-// corvexa.exe, corvexa.com and resources\ of the Windows build into `folder`.
-void copyWindowsProgram(const std::filesystem::path& folder);
+// corvexa.exe, corvexa.com and resources\ of the Windows build into `folder`;
+// with `withClient`, the build's fbclient.dll too.
+void copyWindowsProgram(const std::filesystem::path& folder, bool withClient = false);
 
 }  // namespace corvexa::wine
