@@ -30,7 +30,7 @@ enum class FailureKind {
     DatabaseServerUnreachable,  // the database server refused or cannot be reached
     DatabaseConnectionLost,     // the connection to the database server broke
     SettingsReadOnly,           // the settings file is read-only
-    SettingsNotSaved,           // the settings file could not be written
+    SettingsNotSaved,           // the settings file could not be written (keep last)
 };
 
 // What the sentences name; each kind uses the parts it needs.
