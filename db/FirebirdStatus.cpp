@@ -1,8 +1,42 @@
 #include "db/FirebirdStatus.h"
 
+#include <optional>
 #include <string>
 
+#include "core/FailureText.h"
+
 namespace corvexa::db {
+
+namespace {
+
+bool holds(const Firebird::FbException& error, ISC_STATUS code) {
+    const ISC_STATUS* vector = error.getStatus()->getErrors();
+    for (const ISC_STATUS* p = vector; p[0] != isc_arg_end;
+         p += (p[0] == isc_arg_cstring ? 3 : 2)) {
+        if (p[0] == isc_arg_gds && p[1] == code)
+            return true;
+    }
+    return false;
+}
+
+// The failures an operator can mend (settings, server, file) get the
+// shared sentence; the rest (SQL errors and the like) keep Firebird's text.
+std::optional<FailureKind> failureKindOf(const Firebird::FbException& error) {
+    if (holds(error, isc_login))
+        return FailureKind::DatabaseLoginRefused;
+    if (holds(error, isc_io_error) &&
+        (holds(error, isc_io_open_err) || holds(error, isc_io_access_err)))
+        return FailureKind::DatabaseFileNotFound;
+    if (holds(error, isc_network_error) && holds(error, isc_net_lookup_err))
+        return FailureKind::DatabaseServerNotFound;
+    if (holds(error, isc_network_error) && holds(error, isc_net_connect_err))
+        return FailureKind::DatabaseServerUnreachable;
+    if (isConnectionLost(error))
+        return FailureKind::DatabaseConnectionLost;
+    return std::nullopt;
+}
+
+}  // namespace
 
 DbError toDbError(const Firebird::FbException& error, Firebird::IUtil* util) {
     char buffer[2048];
@@ -21,6 +55,8 @@ DbError toDbError(const Firebird::FbException& error, Firebird::IUtil* util) {
     }
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
+    if (const auto kind = failureKindOf(error))
+        return DbError(failureText(*kind, {}, line));
     return DbError(line);
 }
 

@@ -41,13 +41,22 @@ private:
 // `arguments`, when the user logs on. Throws std::runtime_error with the
 // system's reason when the entry cannot be written.
 void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments = {});
+// At start, for a program that wants the entry: writes it when it is
+// missing or starts something other than this program with `arguments` (an
+// old install folder, a moved copy). True when it wrote; throws as
+// applyStartupEntry does.
+bool refreshStartupEntry(const std::vector<std::string>& arguments = {});
 
 // Where the program keeps files of its own for the user (its log):
 // %LOCALAPPDATA%\Corvexa on Windows, $XDG_DATA_HOME/Corvexa (default
 // ~/.local/share/Corvexa) here.
 std::filesystem::path userDataFolder();
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The settings folder the installer fills for every user of the PC:
+// %ProgramData%\Corvexa (normally C:\ProgramData\Corvexa).
+std::filesystem::path sharedSettingsFolder();
+#else
 // Where the user's own settings go when the program's folder is not theirs:
 // $XDG_CONFIG_HOME/Corvexa (default ~/.config/Corvexa).
 std::filesystem::path userConfigFolder();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/FailureText.h"
 #include "shell/IniFile.h"
 
 namespace corvexa {
@@ -103,8 +104,9 @@ void saveAppSettings(const fs::path& configDir, const AppSettings& s, const std:
     IniFile::ReadStatus status{};
     IniFile ini = IniFile::read(file, &status);
     if (status == IniFile::ReadStatus::Unreadable) {
-        throw std::runtime_error("Cannot save '" + file.string() +
-                                 "': the existing file cannot be read");
+        throw std::runtime_error(failureText(FailureKind::SettingsNotSaved,
+                                             aboutFile("'" + file.string() + "'"),
+                                             "o arquivo existente não pôde ser lido"));
     }
 
     ini.set(kConfig, "ligado", liga);

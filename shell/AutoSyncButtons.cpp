@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/Platform.h"
+
 namespace corvexa::shell {
 
 namespace {
@@ -22,6 +24,20 @@ void salvaConfiguracoes(const std::filesystem::path& configDir, const AppSetting
                         const std::string& liga, const std::function<void(bool)>& aplicarEntrada) {
     saveAppSettings(configDir, painel, liga);
     aplicarEntrada(painel.inciarwindows);
+}
+
+void manterEntradaDeInicio(bool querida, const std::vector<std::string>& argumentos, LogSink& log) {
+    if (!querida)
+        return;
+    try {
+        if (platform::refreshStartupEntry(argumentos))
+            log.append(
+                "Entrada de início automático refeita para este programa (faltava ou "
+                "iniciava outro).");
+    } catch (const std::exception& e) {
+        log.append("Não foi possível refazer a entrada de início automático");
+        log.append(e.what());
+    }
 }
 
 void btn_ligarClick(const AcoesLigado& acoes) {

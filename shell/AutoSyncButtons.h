@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/LogSink.h"
 #include "shell/AppSettings.h"
 
 namespace corvexa::shell {
@@ -15,6 +17,11 @@ inline constexpr const char* kPerguntaReiniciar = "tudo certo! Deseja reiniciar 
 // when either fails; the file is written before the entry is tried.
 void salvaConfiguracoes(const std::filesystem::path& configDir, const AppSettings& painel,
                         const std::string& liga, const std::function<void(bool)>& aplicarEntrada);
+
+// At start, with "Iniciar com Windows " ticked: an entry that is missing or
+// starts another program (an old install folder, a moved copy) is written
+// again to start this one with `argumentos`; the log says so, or why not.
+void manterEntradaDeInicio(bool querida, const std::vector<std::string>& argumentos, LogSink& log);
 
 // LIGAR and DESLIGAR: the window says how to do each step, the buttons say
 // which steps follow one another.

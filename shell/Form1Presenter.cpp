@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/AutoSyncButtons.h"
+
 namespace corvexa::shell {
 
 // The log panel's side of the engine's LogSink. Runs write from the worker:
@@ -91,6 +93,7 @@ void Form1Presenter::FormCreate() {
     // window nor the tray icon waits for it. Queued first: FormShow's refresh
     // and every run, with their log lines, come after it.
     m_programa->carregar();
+    manterEntradaDeInicio(m_programa->settings().inciarwindows, m_pastas.argumentos(), m_log);
     auto empresa = std::make_shared<Empresa>();
     Programa* programa = m_programa.get();
     m_trabalho->executar(

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/FailureText.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -62,13 +64,12 @@ std::string pathText(const fs::path& path) {
 }
 
 [[noreturn]] void failSave(const fs::path& file, const std::string& step, std::error_code error) {
-    throw std::runtime_error("Cannot save " + pathText(file) + ": " + step + ": " +
-                             error.message());
+    throw std::runtime_error(failureText(FailureKind::SettingsNotSaved, aboutFile(pathText(file)),
+                                         step + ": " + error.message()));
 }
 
 [[noreturn]] void failReadOnly(const fs::path& file) {
-    throw std::runtime_error("Cannot save " + pathText(file) +
-                             ": the file is read-only; it was left as it is");
+    throw std::runtime_error(failureText(FailureKind::SettingsReadOnly, aboutFile(pathText(file))));
 }
 
 // A symbolic link is written through, not replaced by a plain file.

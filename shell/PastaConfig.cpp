@@ -35,9 +35,23 @@ fs::path escolherPastaConfig(const fs::path& programa, const std::optional<fs::p
     return pastaDoUsuario;
 }
 
+fs::path escolherPastaConfigWindows(const fs::path& programa,
+                                    const std::optional<fs::path>& configDir,
+                                    const fs::path& pastaComum) {
+    if (configDir)
+        return *configDir;
+    std::error_code erro;
+    if (fs::is_regular_file(programa / "Banco.ini", erro) || pastaComum.empty() ||
+        !fs::is_directory(pastaComum, erro)) {
+        return programa;
+    }
+    return pastaComum;
+}
+
 Pastas pastasDoPrograma(const fs::path& programa, const std::optional<fs::path>& configDir) {
 #ifdef _WIN32
-    return Pastas{programa, configDir.value_or(programa)};
+    return Pastas{programa, escolherPastaConfigWindows(programa, configDir,
+                                                       platform::sharedSettingsFolder())};
 #else
     return Pastas{programa, escolherPastaConfig(programa, configDir, platform::userConfigFolder(),
                                                 platform::folderWritable(programa))};

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
+#include "core/FailureText.h"
 #include "net/CharsetDecoding.h"
 #include "net/Url.h"
 
@@ -105,9 +107,65 @@ HttpError::Kind failureKind(CURL* h, CURLcode result) {
     }
 }
 
-HttpError failureOf(CURL* h, CURLcode result, const char* errorText) {
-    return HttpError(oneLine(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)),
-                     failureKind(h, result));
+// The operator's sentence for a failed transfer; libcurl's own text follows
+// in parentheses.
+FailureKind failureSentence(CURLcode result, std::string_view text) {
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return FailureKind::NameNotFound;
+        case CURLE_COULDNT_CONNECT:
+            return FailureKind::RefusedOrUnreachable;
+        case CURLE_OPERATION_TIMEDOUT:
+            return FailureKind::NoAnswer;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            if (text.find("subject name") != std::string_view::npos ||
+                text.find("does not match") != std::string_view::npos) {
+                return FailureKind::CertificateOtherName;
+            }
+            if (text.find("expired") != std::string_view::npos ||
+                text.find("not yet valid") != std::string_view::npos ||
+                text.find("revoked") != std::string_view::npos) {
+                return FailureKind::CertificateInvalid;
+            }
+            return FailureKind::CertificateNotTrusted;
+        case CURLE_SSL_CACERT_BADFILE:
+            return FailureKind::CaFileUnreadable;
+        case CURLE_SSL_CONNECT_ERROR:
+            return FailureKind::TlsHandshakeFailed;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return FailureKind::ConnectionDropped;
+        case CURLE_WEIRD_SERVER_REPLY:
+            return FailureKind::InvalidReply;
+        default:
+            return FailureKind::RequestFailed;
+    }
+}
+
+struct Limits {
+    std::string url;
+    std::string caFile;
+    long connectSeconds;
+    long totalSeconds;
+};
+
+HttpError failureOf(CURL* h, CURLcode result, const char* errorText, const Limits& limits) {
+    const std::string original =
+        oneLine(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
+    const HttpError::Kind kind = failureKind(h, result);
+    FailureDetail detail;
+    detail.host = hostOf(limits.url);
+    long port = 0;
+    curl_easy_getinfo(h, CURLINFO_PRIMARY_PORT, &port);
+    detail.port = static_cast<unsigned>(port);
+    // Before the handshake ended, the connect time-out was the one that ran out.
+    detail.seconds = kind == HttpError::Kind::TimedOut
+                         ? limits.totalSeconds
+                         : std::min(limits.connectSeconds, limits.totalSeconds);
+    detail.file = limits.caFile;
+    return HttpError(failureText(failureSentence(result, original), detail, original), kind);
 }
 
 }  // namespace
@@ -116,10 +174,10 @@ HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
 
 void HttpsClient::checkAddress(const std::string& url) {
     if (url.empty()) {
-        throw HttpError("no address configured");
+        throw HttpError(failureText(FailureKind::NoAddress, {}));
     }
     if (!isHttpsAddress(url)) {
-        throw HttpError("only https:// addresses are allowed: " + url);
+        throw HttpError(failureText(FailureKind::NotHttps, aboutFile(url)));
     }
     initialiseCurlOnce();
 }
@@ -148,7 +206,7 @@ void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
     curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
     const CURLcode result = curl_easy_perform(h);
     if (result != CURLE_OK) {
-        throw failureOf(h, result, errorText);
+        throw failureOf(h, result, errorText, {url, m_caFile, timeoutSeconds, timeoutSeconds});
     }
 }
 
@@ -202,7 +260,9 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
     const CURLcode result = curl_easy_perform(h);
     const bool cutShort = result == CURLE_WRITE_ERROR && transfer.truncated;
     if (result != CURLE_OK && !cutShort) {
-        throw failureOf(h, result, errorText);
+        throw failureOf(
+            h, result, errorText,
+            {request.url, m_caFile, request.connectTimeoutSeconds, request.totalTimeoutSeconds});
     }
 
     HttpResponse response;

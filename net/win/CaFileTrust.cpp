@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "core/FailureText.h"
 #include "core/win/WideText.h"
 #include "net/HttpsClient.h"
 
@@ -26,7 +28,7 @@ constexpr DWORD kFatalLinkErrors =
 std::string readFile(const std::string& file) {
     std::ifstream in(std::filesystem::path(widen(file)), std::ios::binary);
     if (!in)
-        throw HttpError("cafile " + file + " cannot be read");
+        throw HttpError(failureText(FailureKind::CaFileUnreadable, aboutFile(file)));
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -67,7 +69,8 @@ CaFileTrust::CaFileTrust(const std::string& caFile) : m_file(caFile) {
     const std::string pem = readFile(caFile);
     m_store = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
     if (!m_store)
-        throw HttpError("cannot create a certificate store for cafile " + caFile);
+        throw HttpError(failureText(FailureKind::CaFileUnreadable, aboutFile(caFile),
+                                    "CertOpenStore error " + std::to_string(GetLastError())));
     int count = 0;
     for (std::size_t at = pem.find(kBegin); at != std::string::npos;
          at = pem.find(kBegin, at + kBegin.size())) {
@@ -86,7 +89,8 @@ CaFileTrust::CaFileTrust(const std::string& caFile) : m_file(caFile) {
     if (count == 0) {
         CertCloseStore(m_store, 0);
         m_store = nullptr;
-        throw HttpError("cafile " + caFile + " holds no PEM certificate");
+        throw HttpError(failureText(FailureKind::CaFileUnreadable, aboutFile(caFile),
+                                    "nenhum certificado PEM no arquivo"));
     }
 }
 
@@ -114,7 +118,8 @@ void CaFileTrust::verify(PCCERT_CONTEXT server, const std::string& host) const {
     Store links;
     links.handle = CertOpenStore(CERT_STORE_PROV_COLLECTION, 0, 0, 0, nullptr);
     if (!links.handle)
-        throw HttpError("cannot create a certificate store to check " + host);
+        throw HttpError(failureText(FailureKind::CertificateNotTrusted, atHost(host),
+                                    "CertOpenStore error " + std::to_string(GetLastError())));
     CertAddStoreToCollection(links.handle, m_store, 0, 0);
     if (server->hCertStore)
         CertAddStoreToCollection(links.handle, server->hCertStore, 0, 0);
@@ -129,23 +134,24 @@ void CaFileTrust::verify(PCCERT_CONTEXT server, const std::string& host) const {
     if (!CertGetCertificateChain(nullptr, server, nullptr, links.handle, &para, 0, nullptr,
                                  &chain.context) ||
         chain.context->cChain == 0) {
-        throw HttpError(
-            "SSL certificate problem: the certificate chain of " + host + " could not be built",
-            HttpError::Kind::Unreachable);
+        throw HttpError(failureText(FailureKind::CertificateNotTrusted, atHost(host),
+                                    "a cadeia do certificado não pôde ser montada"),
+                        HttpError::Kind::Unreachable);
     }
     const CERT_SIMPLE_CHAIN* simple = chain.context->rgpChain[0];
     for (DWORD i = 0; i < simple->cElement; ++i) {
         const CERT_CHAIN_ELEMENT* link = simple->rgpElement[i];
         if (link->TrustStatus.dwErrorStatus & kFatalLinkErrors) {
-            throw HttpError("SSL certificate problem: the certificate chain of " + host +
-                                " holds an expired, revoked or badly signed certificate",
-                            HttpError::Kind::Unreachable);
+            throw HttpError(
+                failureText(FailureKind::CertificateInvalid, atHost(host),
+                            "a cadeia tem um certificado vencido, revogado ou mal assinado"),
+                HttpError::Kind::Unreachable);
         }
         if (holds(link->pCertContext))
             return;
     }
-    throw HttpError("SSL certificate problem: the certificate of " + host +
-                        " does not chain to a certificate of cafile " + m_file,
+    throw HttpError(failureText(FailureKind::CertificateNotTrusted, atHost(host),
+                                "a cadeia não chega a um certificado do cafile " + m_file),
                     HttpError::Kind::Unreachable);
 }
 

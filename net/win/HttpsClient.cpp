@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 
+#include "core/FailureText.h"
 #include "core/win/WideText.h"
 #include "net/CharsetDecoding.h"
 #include "net/Url.h"
 #include "net/win/CaFileTrust.h"
+#include "net/win/ConnectionStop.h"
 #include "net/win/WinHttpAddress.h"
 #include "net/win/WinHttpErrors.h"
 
@@ -57,11 +60,52 @@ private:
     std::chrono::steady_clock::time_point m_end;
 };
 
-// Why the system refused the server's certificate, as WinHTTP reports it to
-// the status callback before the call fails.
-void CALLBACK onSecureFailure(HINTERNET, DWORD_PTR context, DWORD status, void* info, DWORD) {
-    if (status == WINHTTP_CALLBACK_STATUS_SECURE_FAILURE && context && info)
-        *reinterpret_cast<DWORD*>(context) |= *static_cast<DWORD*>(info);
+// What one request's status callback learns and decides. WinHTTP calls it on
+// the thread that sends, between the TLS handshake and the first byte of the
+// request: the only moment the server's certificate can be checked against
+// the cafile before anything leaves.
+struct RequestWatch {
+    DWORD secureFailure = 0;                  // why the system refused the certificate
+    const win::CaFileTrust* trust = nullptr;  // the cafile's check, when there is one
+    const std::string* host = nullptr;
+    bool handshakeOnly = false;  // a probe: stop once the server is trusted
+    bool handshakeDone = false;
+    std::optional<HttpError> refused;  // the cafile check's verdict
+};
+
+void checkBeforeSending(HINTERNET request, RequestWatch& watch) {
+    watch.handshakeDone = true;
+    if (watch.trust) {
+        try {
+            PCCERT_CONTEXT server = nullptr;
+            DWORD size = sizeof server;
+            if (!WinHttpQueryOption(request, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &server, &size) ||
+                !server) {
+                throw HttpError(failureText(FailureKind::CertificateNotTrusted, atHost(*watch.host),
+                                            "certificado do servidor ilegível"),
+                                HttpError::Kind::Unreachable);
+            }
+            std::unique_ptr<const CERT_CONTEXT, decltype(&CertFreeCertificateContext)> held(
+                server, &CertFreeCertificateContext);
+            watch.trust->verify(server, *watch.host);
+        } catch (const HttpError& error) {
+            watch.refused = error;
+        }
+    }
+    // Should the connection not be found, the request goes out as it would
+    // have before: the refusal then comes after its headers.
+    if (watch.refused || watch.handshakeOnly)
+        win::shutDownConnection(request);
+}
+
+void CALLBACK onStatus(HINTERNET request, DWORD_PTR context, DWORD status, void* info, DWORD) {
+    if (!context)
+        return;
+    RequestWatch& watch = *reinterpret_cast<RequestWatch*>(context);
+    if (status == WINHTTP_CALLBACK_STATUS_SECURE_FAILURE && info)
+        watch.secureFailure |= *static_cast<DWORD*>(info);
+    else if (status == WINHTTP_CALLBACK_STATUS_SENDING_REQUEST && !watch.handshakeDone)
+        checkBeforeSending(request, watch);
 }
 
 DWORD certificateError(DWORD flags) {
@@ -81,18 +125,18 @@ DWORD certificateError(DWORD flags) {
 struct Exchange {
     const Address& address;
     const Deadline& deadline;
-    mutable DWORD secureFailure = 0;
+    mutable RequestWatch watch{};
 
     [[noreturn]] void fail(DWORD error) const {
         // A handshake refused for the certificate: say what was wrong with it.
-        if (const DWORD reason = certificateError(secureFailure))
+        if (const DWORD reason = certificateError(watch.secureFailure))
             error = reason;
         if (error == ERROR_WINHTTP_TIMEOUT || deadline.passed()) {
-            throw HttpError("Operation timed out: no complete answer from " + address.host +
-                                " port " + std::to_string(address.port) + " within " +
-                                std::to_string(deadline.seconds()) + " s (WinHTTP error " +
-                                std::to_string(error) + ")",
-                            HttpError::Kind::TimedOut);
+            throw HttpError(
+                failureText(FailureKind::NoAnswer,
+                            atHost(address.host, address.port, deadline.seconds()),
+                            "Operation timed out: WinHTTP error " + std::to_string(error)),
+                HttpError::Kind::TimedOut);
         }
         throw HttpError(win::winHttpErrorText(error, address.host, address.port),
                         win::winHttpErrorKind(error));
@@ -173,21 +217,28 @@ struct Answer {
     std::string location;
 };
 
-// Connects, completes the TLS handshake and sends the headers; with a
-// cafile the server's chain is checked before any byte of the body leaves.
-// Returns the open request, ready for the body.
+// Connects, completes the TLS handshake and sends the headers. With a
+// cafile the server's chain is checked between the handshake and the
+// request, so an untrusted server receives nothing at all. Returns the open
+// request, ready for the body; a probe (handshakeOnly) returns null once the
+// server is trusted, having sent nothing.
 Handle startRequest(const Exchange& exchange, HINTERNET connection, const wchar_t* method,
-                    const HttpRequest& request, std::size_t bodySize,
-                    const win::CaFileTrust* trust) {
+                    const HttpRequest& request, std::size_t bodySize, const win::CaFileTrust* trust,
+                    bool handshakeOnly = false) {
     Handle handle(WinHttpOpenRequest(connection, method, exchange.address.pathAndQuery.c_str(),
                                      nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                      WINHTTP_FLAG_SECURE));
     if (!handle)
         exchange.failLast();
     HINTERNET h = handle.get();
-    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&exchange.secureFailure);
+    RequestWatch& watch = exchange.watch;
+    watch.trust = trust;
+    watch.host = &exchange.address.host;
+    watch.handshakeOnly = handshakeOnly;
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&watch);
     WinHttpSetOption(h, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
-    WinHttpSetStatusCallback(h, onSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
+    WinHttpSetStatusCallback(
+        h, onStatus, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE | WINHTTP_CALLBACK_FLAG_SEND_REQUEST, 0);
     // Redirects are followed here, where their number and scheme are checked.
     DWORD features =
         WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
@@ -195,25 +246,28 @@ Handle startRequest(const Exchange& exchange, HINTERNET connection, const wchar_
     if (trust) {
         // The file's CA is not in the system store: WinHTTP lets an unknown
         // authority through (dates and the host name it still checks) and
-        // the chain is checked against the file below.
+        // the chain is checked against the file before the request goes.
         DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
         WinHttpSetOption(h, WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
     }
     exchange.giveTheRestOfTheTime(h, request.connectTimeoutSeconds);
     const std::wstring headers = headerText(request);
-    if (!WinHttpSendRequest(h, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
-                            static_cast<DWORD>(headers.size()), WINHTTP_NO_REQUEST_DATA, 0,
-                            static_cast<DWORD>(bodySize), 0)) {
+    const BOOL sent =
+        WinHttpSendRequest(h, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                           static_cast<DWORD>(headers.size()), WINHTTP_NO_REQUEST_DATA, 0,
+                           static_cast<DWORD>(bodySize), 0);
+    if (watch.refused)
+        throw *watch.refused;
+    if (handshakeOnly && watch.handshakeDone)
+        return nullptr;
+    if (!sent)
         exchange.failLast();
-    }
-    if (trust) {
-        PCCERT_CONTEXT server = nullptr;
-        DWORD size = sizeof server;
-        if (!WinHttpQueryOption(h, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &server, &size) || !server)
-            exchange.failLast();
-        std::unique_ptr<const CERT_CONTEXT, decltype(&CertFreeCertificateContext)> held(
-            server, &CertFreeCertificateContext);
-        trust->verify(server, exchange.address.host);
+    if (trust && !watch.handshakeDone) {
+        // A system that never reported the moment before sending: the chain
+        // is still checked, before any byte of the body.
+        checkBeforeSending(h, watch);
+        if (watch.refused)
+            throw *watch.refused;
     }
     return handle;
 }
@@ -276,10 +330,10 @@ HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
 
 void HttpsClient::checkAddress(const std::string& url) {
     if (url.empty()) {
-        throw HttpError("no address configured");
+        throw HttpError(failureText(FailureKind::NoAddress, {}));
     }
     if (!isHttpsAddress(url)) {
-        throw HttpError("only https:// addresses are allowed: " + url);
+        throw HttpError(failureText(FailureKind::NotHttps, aboutFile(url)));
     }
 }
 
@@ -296,10 +350,10 @@ void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
         exchange.failLast();
     HttpRequest request;
     request.connectTimeoutSeconds = timeoutSeconds;
-    // WinHTTP cannot stop after the handshake: the request's headers go out,
-    // announcing a body that never comes, so the server has no complete
-    // request to act on.
-    startRequest(exchange, connection.get(), L"POST", request, 1, trust.get());
+    // Stopped between the handshake and the request. Should the connection
+    // not be found to stop it, the headers go out announcing a body that
+    // never comes, so the server still has no complete request to act on.
+    startRequest(exchange, connection.get(), L"POST", request, 1, trust.get(), true);
 }
 
 HttpResponse HttpsClient::post(const HttpRequest& request) const {

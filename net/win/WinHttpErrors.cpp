@@ -2,6 +2,7 @@
 
 #include <winhttp.h>
 
+#include "core/FailureText.h"
 #include "core/win/WideText.h"
 
 namespace corvexa::net::win {
@@ -32,68 +33,45 @@ std::string systemText(DWORD error) {
 }  // namespace
 
 std::string winHttpErrorText(DWORD error, const std::string& host, unsigned port) {
-    const std::string where = host + " port " + std::to_string(port);
-    std::string text;
+    FailureKind kind = FailureKind::RequestFailed;
     switch (error) {
         case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-            text = "Could not resolve host: " + host;
+            kind = FailureKind::NameNotFound;
             break;
         case ERROR_WINHTTP_CANNOT_CONNECT:
-            text = "Could not connect to " + where + ": refused or unreachable";
+            kind = FailureKind::RefusedOrUnreachable;
             break;
         case ERROR_WINHTTP_CONNECTION_ERROR:
-            text = "Connection to " + where + " was closed or reset";
-            break;
-        case ERROR_WINHTTP_TIMEOUT:
-            text = "Timed out waiting for " + where;
+            kind = FailureKind::ConnectionDropped;
             break;
         case ERROR_WINHTTP_SECURE_INVALID_CA:
-            text = "SSL certificate problem: the certificate of " + host +
-                   " is signed by an authority that is not trusted";
+            kind = FailureKind::CertificateNotTrusted;
             break;
         case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
-            text = "SSL: the certificate of " + host + " does not carry that host name";
+            kind = FailureKind::CertificateOtherName;
             break;
         case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
-            text = "SSL certificate problem: " + host +
-                   "'s certificate has expired or is not yet valid";
-            break;
         case ERROR_WINHTTP_SECURE_CERT_REVOKED:
-            text = "SSL certificate problem: " + host + "'s certificate was revoked";
-            break;
         case ERROR_WINHTTP_SECURE_INVALID_CERT:
         case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
-            text =
-                "SSL certificate problem: " + host + "'s certificate is not valid for a web server";
+            kind = FailureKind::CertificateInvalid;
             break;
         case ERROR_WINHTTP_SECURE_FAILURE:
         case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
-            // Without the reason (Wine gives none): the two usual causes.
-            text = "TLS handshake with " + where +
-                   " failed: its certificate is not trusted or does not name the host, or it "
-                   "offers no TLS 1.2 or later";
-            break;
-        case ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED:
-            text = host + " asks for a client certificate";
+            // Without the reason (Wine gives none): the usual causes.
+            kind = FailureKind::TlsHandshakeFailed;
             break;
         case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
-            text = "Invalid reply from " + where;
-            break;
-        case ERROR_WINHTTP_OPERATION_CANCELLED:
-            text = "Request to " + where + " was cancelled";
-            break;
-        case ERROR_WINHTTP_AUTODETECTION_FAILED:
-        case ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT:
-        case ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT:
-            text = "The system's proxy settings could not be read (automatic configuration)";
+            kind = FailureKind::InvalidReply;
             break;
         default:
-            text = systemText(error);
-            if (text.empty())
-                text = "HTTPS request to " + where + " failed";
             break;
     }
-    return text + " (WinHTTP error " + std::to_string(error) + ")";
+    // The system's own text and the error's number, for support.
+    const std::string system = systemText(error);
+    const std::string original =
+        (system.empty() ? "" : system + "; ") + "WinHTTP error " + std::to_string(error);
+    return failureText(kind, atHost(host, port), original);
 }
 
 HttpError::Kind winHttpErrorKind(DWORD error) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/Platform.h"
@@ -132,8 +134,25 @@ void applyAutostartEntry(bool wanted, const std::filesystem::path& file,
         fail("Cannot remove", file, errno);
 }
 
+bool refreshAutostartEntry(const std::filesystem::path& file,
+                           const std::filesystem::path& executable,
+                           const std::vector<std::string>& arguments) {
+    const std::string wanted = autostartEntryText(executable, arguments);
+    std::ifstream in(file, std::ios::binary);
+    const std::string existing{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    if (in.is_open() && existing == wanted)
+        return false;
+    applyAutostartEntry(true, file, executable, arguments);
+    return true;
+}
+
 void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments) {
     applyAutostartEntry(wanted, autostartFile(), executablePath(), arguments);
+}
+
+bool refreshStartupEntry(const std::vector<std::string>& arguments) {
+    return refreshAutostartEntry(autostartFile(), executablePath(), arguments);
 }
 
 }  // namespace corvexa::platform

@@ -21,4 +21,11 @@ void applyAutostartEntry(bool wanted, const std::filesystem::path& file,
                          const std::filesystem::path& executable,
                          const std::vector<std::string>& arguments = {});
 
+// Writes the entry when the file is missing or its text is not the one that
+// starts `executable` with `arguments`; true when it wrote. Throws as
+// applyAutostartEntry does.
+bool refreshAutostartEntry(const std::filesystem::path& file,
+                           const std::filesystem::path& executable,
+                           const std::vector<std::string>& arguments = {});
+
 }  // namespace corvexa::platform

@@ -4,7 +4,9 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/PathText.h"
@@ -91,6 +93,66 @@ void saveShortcut(const std::filesystem::path& shortcut, const std::filesystem::
     file.object->Save(shortcut.c_str(), FALSE);
 }
 
+// The target and arguments of an existing shortcut; nothing when it cannot
+// be read.
+std::optional<std::pair<std::wstring, std::wstring>> readShortcut(
+    const std::filesystem::path& shortcut) {
+    ComScope com;
+    Released<IShellLinkW> link;
+    Released<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link.object))) ||
+        FAILED(link.object->QueryInterface(IID_IPersistFile,
+                                           reinterpret_cast<void**>(&file.object))) ||
+        FAILED(file.object->Load(shortcut.c_str(), STGM_READ))) {
+        return std::nullopt;
+    }
+    std::vector<wchar_t> path(32768, L'\0');
+    std::vector<wchar_t> arguments(32768, L'\0');
+    if (FAILED(link.object->GetPath(path.data(), static_cast<int>(path.size()), nullptr,
+                                    SLGP_RAWPATH)) ||
+        FAILED(link.object->GetArguments(arguments.data(), static_cast<int>(arguments.size())))) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::wstring(path.data()), std::wstring(arguments.data()));
+}
+
+// Paths and the command line compare as Windows compares file names.
+bool sameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::wstring runValueText(const StartupEntryTarget& target) {
+    // Quoted always: unquoted, C:\Program Files\Corvexa\corvexa.exe would
+    // first be tried as C:\Program.exe at log-on.
+    std::vector<std::wstring> line{target.executable.parent_path().wstring() + L"\\" +
+                                   target.executable.filename().wstring()};
+    line.insert(line.end(), target.arguments.begin(), target.arguments.end());
+    return windowsCommandLine(line);
+}
+
+std::optional<std::wstring> readRunValue(const StartupEntryTarget& target) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(target.runRoot, target.runKey.c_str(), 0, KEY_QUERY_VALUE | target.runView,
+                      &key) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> value;
+    DWORD size = 0;
+    if (RegGetValueW(key, nullptr, kEntryName, RRF_RT_REG_SZ, nullptr, nullptr, &size) ==
+        ERROR_SUCCESS) {
+        std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
+        size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        if (RegGetValueW(key, nullptr, kEntryName, RRF_RT_REG_SZ, nullptr, text.data(), &size) ==
+            ERROR_SUCCESS) {
+            value = std::wstring(text.data());
+        }
+    }
+    RegCloseKey(key);
+    return value;
+}
+
 [[noreturn]] void failRunValue(LONG error) {
     throw std::runtime_error(systemMessage(static_cast<DWORD>(error)));
 }
@@ -144,12 +206,7 @@ void applyRunValue(bool wanted, const StartupEntryTarget& target) {
     }
     LONG result = ERROR_SUCCESS;
     if (wanted) {
-        // Quoted always: unquoted, C:\Program Files\Corvexa\corvexa.exe would
-        // first be tried as C:\Program.exe at log-on.
-        std::vector<std::wstring> line{target.executable.parent_path().wstring() + L"\\" +
-                                       target.executable.filename().wstring()};
-        line.insert(line.end(), target.arguments.begin(), target.arguments.end());
-        const std::wstring value = windowsCommandLine(line);
+        const std::wstring value = runValueText(target);
         result =
             RegSetValueExW(key, kEntryName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
@@ -170,12 +227,45 @@ void applyStartupEntry(bool wanted, const StartupEntryTarget& target) {
     }
 }
 
-void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments) {
+bool refreshStartupEntry(const StartupEntryTarget& target) {
+    if (usesStartupShortcut(target.productName)) {
+        const std::filesystem::path shortcut = startupShortcutFile(target.startupFolder);
+        if (shortcut.empty())
+            return false;
+        const auto existing = readShortcut(shortcut);
+        if (existing && sameText(existing->first, target.executable.wstring()) &&
+            sameText(existing->second, windowsCommandLine(target.arguments))) {
+            return false;
+        }
+        DeleteFileW(shortcut.c_str());
+        saveShortcut(shortcut, target.executable, target.arguments);
+        return true;
+    }
+    const auto existing = readRunValue(target);
+    if (existing && sameText(*existing, runValueText(target)))
+        return false;
+    applyRunValue(true, target);
+    return true;
+}
+
+namespace {
+
+StartupEntryTarget systemTargetWith(const std::vector<std::string>& arguments) {
     StartupEntryTarget target = systemStartupTarget();
     // UTF-8, as startProgram takes them.
     for (const std::string& argument : arguments)
         target.arguments.push_back(pathFromUtf8(argument).wstring());
-    applyStartupEntry(wanted, target);
+    return target;
+}
+
+}  // namespace
+
+void applyStartupEntry(bool wanted, const std::vector<std::string>& arguments) {
+    applyStartupEntry(wanted, systemTargetWith(arguments));
+}
+
+bool refreshStartupEntry(const std::vector<std::string>& arguments) {
+    return refreshStartupEntry(systemTargetWith(arguments));
 }
 
 }  // namespace corvexa::platform

@@ -45,4 +45,10 @@ void applyRunValue(bool wanted, const StartupEntryTarget& target);
 
 void applyStartupEntry(bool wanted, const StartupEntryTarget& target);
 
+// For a program that wants the entry, at start: writes it when it is
+// missing or starts anything but `target` (another executable, other
+// arguments: an old install folder, a copy that moved). True when it wrote.
+// Throws as applyRunValue does when the Run value cannot be written.
+bool refreshStartupEntry(const StartupEntryTarget& target);
+
 }  // namespace corvexa::platform

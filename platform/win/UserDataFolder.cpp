@@ -15,4 +15,14 @@ std::filesystem::path userDataFolder() {
     return result;
 }
 
+std::filesystem::path sharedSettingsFolder() {
+    PWSTR folder = nullptr;
+    std::filesystem::path result;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &folder))) {
+        result = std::filesystem::path(folder) / L"Corvexa";
+    }
+    CoTaskMemFree(folder);
+    return result;
+}
+
 }  // namespace corvexa::platform

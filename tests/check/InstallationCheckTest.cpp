@@ -77,10 +77,11 @@ TEST_F(InstallationCheckTest, EachProblemIsNamed) {
     writeAppIni("http", "chave_estranha=1\nSincNFe=sim\n");
     const auto [report, problems] = check();
     EXPECT_GE(problems, 5) << report;
-    for (const char* expected : {"PROBLEMA: Banco de dados:", "user name and password",
-                                 "PROBLEMA: api: http://", "only https:// addresses are allowed",
-                                 "PROBLEMA: app.ini: chave desconhecida [config] chave_estranha",
-                                 "PROBLEMA: app.ini: valor inválido [config] SincNFe=sim"}) {
+    for (const char* expected :
+         {"PROBLEMA: Banco de dados:", "user name and password", "PROBLEMA: api: http://",
+          "s\xC3\xB3 endere\xC3\xA7os https:// s\xC3\xA3o aceitos",
+          "PROBLEMA: app.ini: chave desconhecida [config] chave_estranha",
+          "PROBLEMA: app.ini: valor inválido [config] SincNFe=sim"}) {
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
     }
 }

@@ -21,7 +21,9 @@ TEST(Connection, OpensOverTcpAndReportsTheServerVersion) {
         database.settings().host + "/" + database.settings().port + ":" + database.path().string());
 }
 
-TEST(Connection, FailuresKeepTheServersOwnText) {
+// The operator reads what happened and what to check, in Portuguese; the
+// server's own text follows in parentheses for support.
+TEST(Connection, FailuresSayWhatToCheckAndKeepTheServersOwnText) {
     TestDatabase database("conn_fail", "WIN1252", false);
     auto wrongPassword = database.settings();
     wrongPassword.password = "wrong";
@@ -36,17 +38,24 @@ TEST(Connection, FailuresKeepTheServersOwnText) {
         const char* what;
         ConnectionSettings settings;
         const char* expected;
+        const char* sentence;
     };
     const Case cases[] = {
-        {"wrong password", wrongPassword, "user name and password are not defined"},
-        {"unknown user", unknownUser, "user name and password are not defined"},
-        {"no server", noServer, "Unable to complete network request to host"},
-        {"no database file", noFile, "I/O error"},
+        {"wrong password", wrongPassword, "user name and password are not defined",
+         "Usuário ou senha recusados pelo banco de dados: confira USER e PASS no Banco.ini ("},
+        {"unknown user", unknownUser, "user name and password are not defined",
+         "Usuário ou senha recusados pelo banco de dados"},
+        {"no server", noServer, "Unable to complete network request to host",
+         "Não foi possível conectar ao servidor do banco de dados: recusado ou inalcançável"},
+        {"no database file", noFile, "I/O error",
+         "Arquivo do banco de dados não encontrado ou sem permissão de leitura: confira Path"},
     };
     for (const auto& c : cases) {
         Connection connection(testing::testClient(), c.settings);
         const std::string error = testing::dbErrorOf([&] { connection.open(); });
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.rfind(c.sentence, 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(error.back(), ')') << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
         EXPECT_FALSE(connection.isOpen());
     }

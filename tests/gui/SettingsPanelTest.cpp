@@ -85,6 +85,30 @@ TEST_F(SettingsPanelTest, LigarWritesSAndShowsDesligarWithoutStartingTheCountdow
     EXPECT_FALSE(std::filesystem::exists(platform::autostartFile()));
 }
 
+// An entry left by an old install folder starts nothing at log-on while the
+// box shows ticked: at start the program makes it start itself again.
+TEST_F(SettingsPanelTest, AtStartATickedStartupEntryIsMadeToStartThisProgram) {
+    std::filesystem::create_directories(platform::autostartFile().parent_path());
+    const std::string velha = platform::autostartEntryText("/opt/velho/corvexa");
+    for (const bool marcada : {false, true}) {
+        SCOPED_TRACE(marcada ? "ticked" : "not ticked");
+        std::ofstream(platform::autostartFile()) << velha;
+        comAppIni(marcada ? "inciarwindows=1" : "inciarwindows=0");
+        janela.reset();
+        abrir(false);
+        const std::string agora = lerArquivo(platform::autostartFile());
+        if (!marcada) {
+            EXPECT_EQ(agora, velha) << "an unticked box leaves the entry to the user";
+            continue;
+        }
+        EXPECT_EQ(agora.find("/opt/velho"), std::string::npos) << agora;
+        EXPECT_NE(agora.find("Exec=\"" + platform::executablePath().string() +
+                             "\" \"--config-dir\" \"" + config.path().string() + "\"\n"),
+                  std::string::npos)
+            << agora;
+    }
+}
+
 TEST_F(SettingsPanelTest, ReadOnlyAppIniIsLeftAsItIsAndThePanelSaysSo) {
     comBanco();
     comAppIni("ligado=\nemail=a@b.c");
@@ -98,7 +122,7 @@ TEST_F(SettingsPanelTest, ReadOnlyAppIniIsLeftAsItIsAndThePanelSaysSo) {
     QMessageBox* aviso = nullptr;
     ASSERT_TRUE(esperar([&] {
         for (QMessageBox* caixa : form.findChildren<QMessageBox*>()) {
-            if (caixa->isVisible() && caixa->text().contains("read-only"))
+            if (caixa->isVisible() && caixa->text().contains(QString::fromUtf8("somente leitura")))
                 aviso = caixa;
         }
         return aviso != nullptr;

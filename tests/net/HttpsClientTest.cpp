@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 
 #include "tests/support/StandinTest.h"
 
@@ -96,10 +98,12 @@ TEST_F(HttpsClientTest, OnlyHttpsAddressesAreTriedAtAll) {
     for (const std::string& address :
          {plain, std::string("ftp://127.0.0.1/app.php"), std::string("127.0.0.1/app.php"),
           std::string("https:/127.0.0.1/app.php")}) {
-        EXPECT_EQ(failureOf(trustingClient(), postTo(address)),
-                  "only https:// addresses are allowed: " + address);
+        const std::string message = failureOf(trustingClient(), postTo(address));
+        EXPECT_THAT(message, HasSubstr("s\xC3\xB3 endere\xC3\xA7os https:// s\xC3\xA3o aceitos"));
+        EXPECT_THAT(message, HasSubstr(": " + address));
     }
-    EXPECT_EQ(failureOf(trustingClient(), postTo("")), "no address configured");
+    EXPECT_THAT(failureOf(trustingClient(), postTo("")),
+                HasSubstr("Endere\xC3\xA7o n\xC3\xA3o configurado"));
     EXPECT_TRUE(standin().requests().empty());
 
     // The scheme's case does not matter.
@@ -133,7 +137,8 @@ TEST_F(HttpsClientTest, HungServerIsCutByTheTotalTimeOut) {
 }
 
 // Callers give a host up at once when it cannot be reached, and only after
-// repeated silence when it takes requests: the error tells which.
+// repeated silence when it takes requests: the error tells which. The
+// operator reads what happened in Portuguese, libcurl's text after it.
 TEST_F(HttpsClientTest, AFailureSaysWhetherTheHostWasReachedAtAll) {
     const RefusingPort closed;
     const SilentPort silent;
@@ -147,15 +152,23 @@ TEST_F(HttpsClientTest, AFailureSaysWhetherTheHostWasReachedAtAll) {
         HttpsClient client;
         std::string url;
         HttpError::Kind kind;
+        std::string sentence;  // how the message starts
     };
+    const std::string port = " porta " + std::to_string(standin().port());
     const Case cases[] = {
-        {"refused", trustingClient(), local(closed.port()), HttpError::Kind::Unreachable},
-        {"no TLS handshake", trustingClient(), local(silent.port()), HttpError::Kind::Unreachable},
-        {"untrusted certificate", HttpsClient(), url("/app.php"), HttpError::Kind::Unreachable},
+        {"refused", trustingClient(), local(closed.port()), HttpError::Kind::Unreachable,
+         "N\xC3\xA3o foi poss\xC3\xADvel conectar a 127.0.0.1"},
+        {"no TLS handshake", trustingClient(), local(silent.port()), HttpError::Kind::Unreachable,
+         "Sem resposta de 127.0.0.1 porta " + std::to_string(silent.port()) + " em 2 s"},
+        {"untrusted certificate", HttpsClient(), url("/app.php"), HttpError::Kind::Unreachable,
+         "O certificado de 127.0.0.1" + port + " n\xC3\xA3o \xC3\xA9 confi\xC3\xA1vel"},
         {"name not found", trustingClient(), "https://host-que-nao-existe.invalid/",
-         HttpError::Kind::Unreachable},
-        {"taken, never answered", trustingClient(), url("/hang"), HttpError::Kind::TimedOut},
-        {"not https", trustingClient(), "http://127.0.0.1/", HttpError::Kind::Other},
+         HttpError::Kind::Unreachable,
+         "Servidor host-que-nao-existe.invalid n\xC3\xA3o encontrado"},
+        {"taken, never answered", trustingClient(), url("/hang"), HttpError::Kind::TimedOut,
+         "Sem resposta de 127.0.0.1" + port + " em 2 s"},
+        {"not https", trustingClient(), "http://127.0.0.1/", HttpError::Kind::Other,
+         "Endere\xC3\xA7o recusado: s\xC3\xB3 endere\xC3\xA7os https://"},
     };
     for (const Case& c : cases) {
         HttpRequest request = postTo(c.url);
@@ -166,6 +179,8 @@ TEST_F(HttpsClientTest, AFailureSaysWhetherTheHostWasReachedAtAll) {
             ADD_FAILURE() << c.what << ": no error";
         } catch (const HttpError& error) {
             EXPECT_EQ(error.kind(), c.kind) << c.what << ": " << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind(c.sentence, 0), 0u)
+                << c.what << ": " << error.what();
         }
     }
     try {
@@ -181,6 +196,26 @@ TEST_F(HttpsClientTest, CertificateFromAnUntrustedCaIsRefused) {
     expectOneLine(message);
     EXPECT_THAT(message, HasSubstr("SSL certificate problem"));
     EXPECT_TRUE(standin().requests().empty());
+}
+
+// A server whose chain does not reach the cafile gets nothing: no request
+// line, no header (the path carries the shop's CNPJ), no body.
+TEST_F(HttpsClientTest, AServerTheCafileDoesNotVouchForReceivesNothing) {
+    const std::string otherCa = caFile() + ".outra";
+    std::filesystem::copy_file(caFile(), otherCa);
+    startStandin({});
+    const HttpsClient otherCaClient(otherCa);
+    const std::string path = "/12345678000199/api_vendas.php";
+    for (const std::string& body : {std::string("json=%7B%7D"), std::string(200 * 1024, 'x')}) {
+        EXPECT_THAT(failureOf(otherCaClient, postTo(url(path), body)),
+                    HasSubstr("SSL certificate problem"));
+    }
+    EXPECT_THROW(otherCaClient.probe(url(path)), HttpError);
+    const auto heads = standin().requestHeads();
+    EXPECT_TRUE(heads.empty()) << heads.size() << " request(s) arrived, first " << heads[0].target;
+    // The recording sees what a trusted post sends.
+    EXPECT_EQ(trustingClient().post(postTo(url(path))).status, 200);
+    EXPECT_EQ(standin().requestHeads().size(), 1u);
 }
 
 TEST_F(HttpsClientTest, CertificateForAnotherHostIsRefused) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/nix/AutostartEntry.h"
@@ -56,6 +58,42 @@ TEST_F(StartupEntryTest, ReplacesAnEntryThatPointsElsewhere) {
     platform::applyAutostartEntry(true, entry(), "/old/place/Corvexa");
     platform::applyAutostartEntry(true, entry(), "/new/place/Corvexa");
     EXPECT_NE(readFile(entry()).find("Exec=\"/new/place/Corvexa\"\n"), std::string::npos);
+}
+
+// At start: missing, another program or other arguments: written again;
+// right: left alone (the file is not even replaced).
+TEST_F(StartupEntryTest, RefreshRewritesOnlyAnEntryThatStartsSomethingElse) {
+    const std::vector<std::string> argumentos{"--config-dir", "/srv/loja"};
+    const struct {
+        const char* nome;
+        std::string antes;  // empty: no entry
+        bool reescrita;
+    } casos[] = {
+        {"missing", "", true},
+        {"old install folder", platform::autostartEntryText("/old/place/corvexa", argumentos),
+         true},
+        {"other arguments", platform::autostartEntryText(platform::executablePath()), true},
+        {"right", platform::autostartEntryText(platform::executablePath(), argumentos), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(entry());
+        if (!c.antes.empty()) {
+            std::filesystem::create_directories(entry().parent_path());
+            std::ofstream(entry()) << c.antes;
+        }
+        const auto inode = [&] {
+            struct stat st {};
+            return stat(entry().c_str(), &st) == 0 ? st.st_ino : 0;
+        };
+        const auto antes = inode();
+        EXPECT_EQ(platform::refreshStartupEntry(argumentos), c.reescrita);
+        EXPECT_EQ(readFile(entry()),
+                  platform::autostartEntryText(platform::executablePath(), argumentos));
+        if (!c.reescrita) {
+            EXPECT_EQ(inode(), antes);
+        }
+    }
 }
 
 TEST_F(StartupEntryTest, ExecLineQuotesThePath) {

@@ -246,7 +246,7 @@ TEST(IniFileSave, ReadOnlyFileIsRefusedAndLeftAsItIs) {
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-        EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+        EXPECT_NE(message.find("somente leitura"), std::string::npos) << message;
     }
     EXPECT_EQ(readFile(file), old);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,

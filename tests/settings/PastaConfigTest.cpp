@@ -74,5 +74,42 @@ TEST(PastaConfig, SeedingNeverOverwritesTheUsersSettings) {
     EXPECT_FALSE(fs::exists(usuario / "Banco.ini"));
 }
 
+// Windows without --config-dir: beside the program when it was set up there,
+// else the folder the installer fills, when there is one.
+TEST(PastaConfig, WindowsReadsTheInstallersFolderUnlessTheProgramFolderHoldsBancoIni) {
+    struct Caso {
+        const char* nome;
+        bool pastaDada;
+        bool bancoNoPrograma;
+        bool comumExiste;
+        const char* escolhida;  // "dada", "programa" or "comum"
+    };
+    const Caso casos[] = {
+        {"given folder wins", true, true, true, "dada"},
+        {"installed: nothing beside the program", false, false, true, "comum"},
+        {"a copy set up beside itself", false, true, true, "programa"},
+        {"no installer folder on this PC", false, false, false, "programa"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TempFolder raiz;
+        const fs::path programa = raiz.path() / "Program Files" / "Corvexa";
+        const fs::path dada = raiz.path() / "dada";
+        const fs::path comum = raiz.path() / "ProgramData" / "Corvexa";
+        fs::create_directories(programa);
+        writeFile(programa / "app.ini", "[config]\n");  // shipped beside the program always
+        if (c.bancoNoPrograma)
+            writeFile(programa / "Banco.ini", "[BD]\n");
+        if (c.comumExiste)
+            fs::create_directories(comum);
+
+        const fs::path escolhida = shell::escolherPastaConfigWindows(
+            programa, c.pastaDada ? std::optional<fs::path>(dada) : std::nullopt, comum);
+
+        const std::string quem = c.escolhida;
+        EXPECT_EQ(escolhida, quem == "dada" ? dada : quem == "programa" ? programa : comum);
+    }
+}
+
 }  // namespace
 }  // namespace corvexa

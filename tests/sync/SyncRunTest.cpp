@@ -235,7 +235,7 @@ TEST_F(SyncRunTest, AnEmptyDashboardAddressFailsClearly) {
     EXPECT_FALSE(saida.aceito);
     ASSERT_GE(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].rfind("Falha ao atualizar JSON - ", 0), 0u);
-    EXPECT_EQ(log.lines[1], "no address configured");
+    EXPECT_EQ(log.lines[1].rfind("Endere\xC3\xA7o n\xC3\xA3o configurado", 0), 0u) << log.lines[1];
 }
 
 }  // namespace

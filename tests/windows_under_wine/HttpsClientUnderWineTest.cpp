@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "tests/windows_under_wine/WineFixture.h"
 
@@ -77,27 +79,28 @@ TEST_F(WinHttpClientTest, PostsBodyAndHeadersOverTls12OrLater) {
 TEST_F(WinHttpClientTest, CertificatesAreVerifiedWithAndWithoutCafile) {
     // The system store does not know the stand-in's CA. (Wine reports the
     // refused handshake without its reason; Windows names it.)
-    EXPECT_THAT(post(url("/")).error(), HasSubstr("not trusted"));
+    EXPECT_THAT(post(url("/")).error(), HasSubstr("confi\xC3\xA1vel"));
     // Another CA's file does not vouch for this server: WinHTTP lets the
     // unknown authority through, the program's own chain check refuses it.
     const std::string otherCa = caFile();
     startStandin("localhost");
     EXPECT_THAT(post(url("/"), {"--cafile", otherCa}).error(),
-                HasSubstr("does not chain to a certificate of cafile"));
+                HasSubstr("n\xC3\xA3o chega a um certificado do cafile"));
     EXPECT_THAT(post(url("/"), {"--cafile", otherCa, "--probe"}).error(),
-                HasSubstr("does not chain to a certificate of cafile"));
+                HasSubstr("n\xC3\xA3o chega a um certificado do cafile"));
     // A trusted CA does not excuse a certificate for another name.
     startStandin("outro.exemplo.com.br");
-    EXPECT_THAT(trustedPost(url("/")).error(), HasSubstr("name"));
+    EXPECT_THAT(trustedPost(url("/")).error(), HasSubstr("outro nome"));
     EXPECT_TRUE(standin().requests().empty());
 }
 
 TEST_F(WinHttpClientTest, FailuresAreOneLineAndNothingButHttpsIsTried) {
     const std::string plain = "http://localhost:" + std::to_string(standin().port()) + "/app.php";
     const std::string cases[][2] = {
-        {plain, "only https:// addresses are allowed"},
-        {"", "no address configured"},
-        {"https://localhost:1/app.php", "Could not connect to localhost port 1"},
+        {plain, "s\xC3\xB3 endere\xC3\xA7os https:// s\xC3\xA3o aceitos"},
+        {"", "Endere\xC3\xA7o n\xC3\xA3o configurado"},
+        {"https://localhost:1/app.php",
+         "N\xC3\xA3o foi poss\xC3\xADvel conectar a localhost porta 1"},
         {"https://nao-existe.invalid/app.php", "nao-existe.invalid"},
     };
     for (const auto& [address, expected] : cases) {
@@ -172,13 +175,37 @@ TEST_F(WinHttpClientTest, ReplyIsDecodedFromItsDeclaredCharsetAndCutAtOneMebibyt
 
 TEST_F(WinHttpClientTest, ProbeChecksTheServerWithoutSendingABody) {
     EXPECT_EQ(trustedPost(url("/app.php"), {"--probe"}).values.at("probe"), "ok");
-    EXPECT_THAT(post(url("/app.php"), {"--probe"}).error(), HasSubstr("not trusted"));
-    // WinHTTP sends a request's headers before it can stop; the body they
-    // announce never follows, so no complete request reaches the API.
+    EXPECT_THAT(post(url("/app.php"), {"--probe"}).error(), HasSubstr("confi\xC3\xA1vel"));
+    // The probe stops between the handshake and the request: not even the
+    // request line reaches the server.
     for (const auto& request : standin().requests()) {
         EXPECT_TRUE(request.body.empty()) << request.body;
         EXPECT_TRUE(request.formFields.empty());
     }
+    EXPECT_TRUE(standin().requestHeads().empty()) << standin().requestHeads()[0].target;
+}
+
+// A server whose chain does not reach the cafile gets nothing: no request
+// line, no header (the path carries the shop's CNPJ), no body.
+TEST_F(WinHttpClientTest, AServerTheCafileDoesNotVouchForReceivesNothing) {
+    const std::string otherCa = caFile();
+    startStandin("localhost");
+    const std::string path = "/12345678000199/api_vendas.php";
+    const std::vector<std::string> cases[] = {
+        {"--body", "json=%7B%7D&email=loja%40exemplo.com.br"},
+        {"--body", std::string(16 * 1024, 'x')},
+        {"--probe"},
+    };
+    for (std::vector<std::string> options : cases) {
+        options.insert(options.end(), {"--cafile", otherCa});
+        EXPECT_THAT(post(url(path), options).error(),
+                    HasSubstr("n\xC3\xA3o chega a um certificado do cafile"));
+    }
+    const auto heads = standin().requestHeads();
+    EXPECT_TRUE(heads.empty()) << heads.size() << " request(s) arrived, first " << heads[0].target;
+    // The recording sees what a trusted post sends.
+    ASSERT_EQ(trustedPost(url(path), {"--body", "corpo"}).exitCode, 0);
+    EXPECT_EQ(standin().requestHeads().size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // it must say so in one line and leave the HTTPS path working.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using standin::Reply;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr const char* kPassword = "Segr3do!x7";
@@ -150,8 +152,8 @@ TEST_F(ProgramTest, SyncOnceIsRefusedForEverythingButATrustedOne) {
     };
     const Case cases[] = {
         {"reply 01", "01", true, true, "Erro ao enviar os dados."},
-        {"untrusted CA", "1", false, true, "not trusted"},
-        {"plain http", "1", true, false, "only https:// addresses are allowed"},
+        {"untrusted CA", "1", false, true, "confi\xC3\xA1vel"},
+        {"plain http", "1", true, false, "s\xC3\xB3 endere\xC3\xA7os https:// s\xC3\xA3o aceitos"},
     };
     for (const Case& c : cases) {
         standin().setReply(Reply::fixed(200, c.reply));
@@ -164,6 +166,22 @@ TEST_F(ProgramTest, SyncOnceIsRefusedForEverythingButATrustedOne) {
         EXPECT_THAT(refused.out, HasSubstr(c.expected)) << c.name;
         EXPECT_EQ(standin().requests().size(), c.https && c.trusted ? 1u : 0u) << c.name;
     }
+}
+
+// With a cafile that does not vouch for the server, neither a sync nor the
+// check lets anything reach it: not the request line with the CNPJ, not
+// the e-mail, not the document.
+TEST_F(ProgramTest, AServerTheCafileDoesNotVouchForReceivesNothingFromSyncOrCheck) {
+    const std::string otherCa = caFile();
+    startStandin("localhost");
+    writeAppIni(url("/app.php"), otherCa);
+    const Outcome sync = corvexa({"--sync-once"});
+    EXPECT_EQ(sync.exitCode, 1) << sync.out << sync.err;
+    EXPECT_THAT(sync.out, HasSubstr("n\xC3\xA3o chega a um certificado do cafile"));
+    const Outcome check = corvexa({"--check"});
+    EXPECT_THAT(check.out, HasSubstr("PROBLEMA: api: " + url("/app.php")));
+    const auto heads = standin().requestHeads();
+    EXPECT_TRUE(heads.empty()) << heads.size() << " request(s) arrived, first " << heads[0].target;
 }
 
 TEST_F(ProgramTest, PrintDashboardWithoutTheDatabasePrintsNothing) {
@@ -191,6 +209,41 @@ TEST_F(ProgramTest, LogFileInLocalAppDataHasThePasswordMasked) {
     EXPECT_THAT(added, HasSubstr("http://localhost/app.php?chave=******"));
     EXPECT_THAT(added, HasSubstr("fbclient.dll"));
     EXPECT_EQ(added.find(kPassword), std::string::npos) << added;
+}
+
+// Without --config-dir the program reads the folder the installer fills
+// (C:\ProgramData\Corvexa), unless its own folder holds Banco.ini; whichever
+// way it is started (the console companion here, the window and the
+// start-up entry through the same rule).
+TEST_F(ProgramTest, WithoutConfigDirTheInstallersFolderIsReadUnlessBancoIniIsBesideTheProgram) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    ASSERT_NE(prefix, nullptr);
+    const fs::path shared = fs::path(prefix) / "drive_c" / "ProgramData" / "Corvexa";
+    ASSERT_FALSE(fs::exists(shared)) << "left by another run: " << shared;
+    struct Removed {
+        fs::path folder;
+        ~Removed() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } cleanup{shared};
+    fs::create_directories(shared);
+    std::ofstream(shared / "app.ini")
+        << "[config]\r\napi=" << url("/compartilhada.php") << "\r\ncafile=" << caFile() << "\r\n";
+    std::ofstream(shared / "Banco.ini") << "[BD]\r\nIP=localhost\r\nPath=C:\\ERP\\DADOS.FDB\r\n";
+
+    const auto check = [&] { return run(programPath() / "corvexa.com", {"--check"}, dir()); };
+    const Outcome installed = check();
+    EXPECT_THAT(installed.out, HasSubstr("C:\\ProgramData\\Corvexa\\Banco.ini"));
+    EXPECT_THAT(installed.out, HasSubstr("C:\\ProgramData\\Corvexa\\app.ini"));
+    EXPECT_THAT(installed.out, HasSubstr("api: " + url("/compartilhada.php") + " - https"));
+    EXPECT_THAT(installed.out, Not(HasSubstr("api: n\xC3\xA3o configurado")));
+
+    // A copy set up beside itself keeps its own settings.
+    std::ofstream(programPath() / "Banco.ini") << "[BD]\r\nIP=localhost\r\n";
+    const Outcome beside = check();
+    EXPECT_THAT(beside.out, HasSubstr(programFolder() + "\\Banco.ini"));
+    EXPECT_THAT(beside.out, Not(HasSubstr("ProgramData")));
 }
 
 }  // namespace

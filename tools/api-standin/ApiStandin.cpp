@@ -135,6 +135,7 @@ struct ApiStandin::Impl {
     Reply defaultReply;
     std::map<std::string, Reply> pathReplies;
     std::vector<RecordedRequest> recorded;
+    std::vector<RecordedRequest> heads;
     int requestCount = 0;
     std::optional<DashboardReceipt> lastDashboard;
 
@@ -187,6 +188,23 @@ ApiStandin::Impl::Impl(StandinOptions givenOptions)
         }
         handle(req, std::move(body), res);
     };
+    // Before any body is read: a request cut after its headers is seen too.
+    server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+        if (!isDashboardPage(req.method, req.path)) {
+            RecordedRequest head;
+            head.method = req.method;
+            head.target = req.target;
+            head.path = req.path;
+            for (const auto& [name, value] : req.headers) {
+                if (!isPseudoHeader(name)) {
+                    head.headers.emplace_back(name, value);
+                }
+            }
+            std::lock_guard lock(mutex);
+            heads.push_back(std::move(head));
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     // A loaded machine (Wine, sanitizers, parallel tests) can be slow to send a body.
     server->set_read_timeout(30, 0);
     server->Get(".*", plain);
@@ -363,9 +381,15 @@ std::vector<RecordedRequest> ApiStandin::requests() const {
     return m_impl->recorded;
 }
 
+std::vector<RecordedRequest> ApiStandin::requestHeads() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->heads;
+}
+
 void ApiStandin::clearRequests() {
     std::lock_guard lock(m_impl->mutex);
     m_impl->recorded.clear();
+    m_impl->heads.clear();
 }
 
 void ApiStandin::stop() {

@@ -83,6 +83,11 @@ public:
     void setReply(const std::string& path, Reply reply);
 
     std::vector<RecordedRequest> requests() const;
+    // Every request whose line and headers arrived, whether or not a whole
+    // body followed (body and form fields empty): what a client let out
+    // before it gave up. Page views are not among them.
+    std::vector<RecordedRequest> requestHeads() const;
+    // Clears both lists.
     void clearRequests();
 
     void stop();

@@ -210,6 +210,58 @@ WIN_TEST(ShortcutIsCreatedOnceAndRemoved) {
     CHECK(!std::filesystem::exists(link));
 }
 
+// At start the entry is made to start this program: written when missing,
+// rewritten when it starts an old install folder or other arguments, left
+// alone when it is right. Both methods.
+WIN_TEST(RefreshRewritesAnEntryThatStartsAnotherProgram) {
+    for (const wchar_t* product : {L"Windows 10 Pro", L"Windows 8.1 Pro"}) {
+        const std::string name = corvexa::wintest::narrow(product);
+        ScratchRunKey key;
+        corvexa::wintest::TempFolder startup;
+        const auto link = startup.path() / "Corvexa.lnk";
+        auto t = target(product, key.run(), startup.path());
+        const bool shortcut = platform::usesStartupShortcut(product);
+        // What the entry starts: the shortcut's target and arguments, or the Run value.
+        auto entry = [&] {
+            if (!shortcut)
+                return key.value();
+            if (!std::filesystem::exists(link))
+                return std::wstring(L"<absent>");
+            const Shortcut saved = readShortcut(link);
+            return saved.target + L" | " + saved.arguments;
+        };
+        auto check = [&](bool ok, const char* what, int line) {
+            corvexa::wintest::check(ok, what, __FILE__, line, name);
+        };
+
+        t.executable = startup.path() / "Old" / "Corvexa.exe";
+        std::filesystem::create_directories(t.executable.parent_path());
+        std::ofstream(t.executable) << "stand-in";
+        platform::applyStartupEntry(true, t);
+        const std::wstring old = entry();
+
+        t.executable = startup.path() / "New" / "Corvexa.exe";
+        std::filesystem::create_directories(t.executable.parent_path());
+        std::ofstream(t.executable) << "stand-in";
+        check(platform::refreshStartupEntry(t), "old folder rewritten", __LINE__);
+        const std::wstring fresh = entry();
+        check(fresh != old && fresh.find(L"\\New\\Corvexa.exe") != std::wstring::npos,
+              "entry starts the new program", __LINE__);
+        check(!platform::refreshStartupEntry(t), "a right entry is left alone", __LINE__);
+        check(entry() == fresh, "unchanged", __LINE__);
+
+        t.arguments = {L"--config-dir", L"C:\\Loja Um"};
+        check(platform::refreshStartupEntry(t), "other arguments rewritten", __LINE__);
+        check(entry().find(L"\"--config-dir\" \"C:\\Loja Um\"") != std::wstring::npos,
+              "entry carries the arguments", __LINE__);
+
+        platform::applyStartupEntry(false, t);
+        check(entry() == L"<absent>", "removed", __LINE__);
+        check(platform::refreshStartupEntry(t), "missing entry written", __LINE__);
+        check(entry().find(L"\\New\\Corvexa.exe") != std::wstring::npos, "written", __LINE__);
+    }
+}
+
 WIN_TEST(UnknownStartupFolderCreatesNothing) {
     ScratchRunKey key;
     const auto t = target(L"Windows 10 Home", key.run(), {});
