@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "shell/IniFile.h"
+#include "shell/settings/IniFile.h"
 
 namespace corvexa::setup {
 

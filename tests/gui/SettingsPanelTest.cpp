@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "platform/nix/AutostartEntry.h"
-#include "shell/PanelLock.h"
+#include "shell/desktop/PanelLock.h"
 #include "tests/gui/WindowFixture.h"
 
 namespace corvexa::shell::gui {

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 
-#include "shell/window/QtTranslations.h"
+#include "shell/desktop/qt/QtTranslations.h"
 #include "tests/gui/ServidorMudo.h"
 #include "tests/gui/WindowFixture.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "shell/window/TForm1.h"
+#include "shell/desktop/qt/TForm1.h"
 #include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"

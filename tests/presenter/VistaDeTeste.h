@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Form1Presenter.h"
-#include "shell/Form1View.h"
+#include "shell/desktop/Form1Presenter.h"
+#include "shell/desktop/Form1View.h"
 
 namespace corvexa::shell::presenter {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "shell/SyncRun.h"
+#include "shell/sync/SyncRun.h"
 #include "tests/support/PrivateServer.h"
 #include "tools/api-standin/ApiStandin.h"
 

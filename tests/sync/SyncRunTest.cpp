@@ -1,4 +1,4 @@
-#include "shell/SyncRun.h"
+#include "shell/sync/SyncRun.h"
 
 #include <gtest/gtest.h>
 

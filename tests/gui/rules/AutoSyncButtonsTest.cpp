@@ -1,4 +1,4 @@
-#include "shell/AutoSyncButtons.h"
+#include "shell/desktop/AutoSyncButtons.h"
 
 #include <gtest/gtest.h>
 

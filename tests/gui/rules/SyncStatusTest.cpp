@@ -1,4 +1,4 @@
-#include "shell/SyncStatus.h"
+#include "shell/desktop/SyncStatus.h"
 
 #include <gtest/gtest.h>
 

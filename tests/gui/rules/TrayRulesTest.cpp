@@ -1,4 +1,4 @@
-#include "shell/TrayRules.h"
+#include "shell/desktop/TrayRules.h"
 
 #include <gtest/gtest.h>
 

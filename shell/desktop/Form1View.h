@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/DateTime.h"
+#include "shell/desktop/SyncStatus.h"
+
+namespace corvexa::shell {
+
+// The main window's controls that the presenter reads or sets. Each view
+// maps them to its own widgets; the names are the controls' object names.
+enum class Controle {
+    // Top row and status.
+    Labversao,
+    lbStatus,
+    btSair,
+    // "Configurações".
+    pnEmail,
+    lb_api,
+    edt_api,
+    lbAvisoApi,
+    editMinutos,
+    btn_ligar,
+    btnDesligar,
+    chkIniciarWindows,
+    chk_notificacao,
+    chkSincVendas,
+    chkSincNFe,
+    chkVendasApp,
+    chkPagareReceber,
+    chkQualidade,
+    chkPeriodo,
+    chkEstoqueUn,
+    chkEstoqueGeral,
+    // "JSON".
+    Memo1,
+    // "Empresa".
+    DBEdit_fantasia,
+    DBEdit_razao,
+    DBEdit_cnpj,
+    DBEdit_responsavel,
+    DBEdit_email,
+    Label4,
+    edt_api2,
+    lbAvisoApi2,
+    editSenha,
+    cxButton_enviar_empresa,
+    // Below the tabs and the log group.
+    cxBtn_sync,
+    edtEmpresa,
+    lbAvisoNovoenvio,
+    MaskInicio,
+    MaskFim,
+    lbDatahora,
+    lbcontagem,
+};
+
+inline constexpr std::size_t kQuantosControles = static_cast<std::size_t>(Controle::lbcontagem) + 1;
+
+std::string_view nomeDoControle(Controle controle);
+std::optional<Controle> controlePorNome(std::string_view nome);
+
+// What the presenter asks of a window. Everything is called on the
+// interface thread, except acordar().
+class Form1View {
+public:
+    virtual ~Form1View() = default;
+
+    // Controls: text boxes, labels, buttons' captions, the JSON panel.
+    // A text box shows a long text from its beginning.
+    virtual std::string texto(Controle controle) const = 0;
+    virtual void definirTexto(Controle controle, const std::string& texto) = 0;
+    virtual bool marcado(Controle controle) const = 0;
+    virtual void marcar(Controle controle, bool marcado) = 0;
+    virtual void habilitar(Controle controle, bool habilitado) = 0;
+    virtual void mostrarControle(Controle controle, bool visivel) = 0;
+    // The date pickers (whole dates).
+    virtual DateTime data(Controle controle) const = 0;
+    virtual void definirData(Controle controle, const DateTime& data) = 0;
+
+    // The log panel.
+    virtual void acrescentarLog(const std::string& linha) = 0;
+    virtual void removerPrimeirasLinhas(std::size_t quantas) = 0;
+    virtual void limparLog() = 0;
+
+    // The window: shown in its normal state and brought to the front, or
+    // hidden and minimised; closing it runs the presenter's FormClose and
+    // ends the window system's loop.
+    virtual void mostrarJanela() = 0;
+    virtual void esconderJanela() = 0;
+    virtual bool janelaVisivel() const = 0;
+    virtual void fecharJanela() = 0;
+    // "Força Fechamento": the process ends at once, without FormClose.
+    virtual void encerrarJa() = 0;
+    // A busy pointer over the window while the worker runs a click's job.
+    virtual void ocupado(bool sim) = 0;
+    // Lets pending interface events run (the menu restore does so).
+    virtual void processarEventos() = 0;
+
+    // The tray icon: visibility, the badge and hint of the runs' state, its
+    // balloon and the caption of the menu item SairdaAplicao1.
+    virtual void mostrarIcone(bool visivel) = 0;
+    virtual bool iconeVisivel() const = 0;
+    virtual void definirEstado(SyncStatus::Estado estado, const std::string& dica) = 0;
+    virtual void mostrarBalao(const std::string& titulo, const std::string& texto) = 0;
+    virtual void definirLegendaSair(const std::string& legenda) = 0;
+
+    // An error in a message box that does not stop the program (runs and
+    // the countdown go on behind it).
+    virtual void mostrarErro(const std::string& texto) = 0;
+    // A yes/no question; true for yes.
+    virtual bool perguntar(const std::string& pergunta) = 0;
+    // Opens a file with the desktop's program for it; false when it could not.
+    virtual bool abrirArquivo(const std::filesystem::path& arquivo) = 0;
+
+    // Timer1: one tick a second to the presenter's Timer1Timer while running.
+    virtual void iniciarTimer() = 0;
+    virtual void pararTimer() = 0;
+
+    // From any thread: call the presenter's drenar() soon on the interface
+    // thread. Once the window is gone it may do nothing.
+    virtual void acordar() = 0;
+};
+
+}  // namespace corvexa::shell

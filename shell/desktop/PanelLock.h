@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "shell/settings/AppSettings.h"
+
+namespace corvexa::shell {
+
+// The settings panel is locked until the access code is typed into editSenha
+// and locks again at the next keystroke that changes it. Locking only
+// disables and hides: no value changes.
+class PanelLock {
+public:
+    enum class Propriedade { Habilitado, Visivel };
+
+    struct Controle {
+        std::string_view nome;  // the control's object name
+        Propriedade propriedade;
+    };
+
+    // The controls that editSenhaChange sets, in the order it sets them.
+    static std::span<const Controle> controles();
+
+    // Whether the typed text unlocks the panel.
+    static bool desbloqueia(const AppSettings& settings, std::string_view digitado) {
+        return accessCodeMatches(settings, digitado);
+    }
+};
+
+}  // namespace corvexa::shell

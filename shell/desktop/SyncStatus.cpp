@@ -1,0 +1,31 @@
+#include "shell/desktop/SyncStatus.h"
+
+#include <cstdio>
+
+namespace corvexa::shell {
+
+SyncStatus::Estado SyncStatus::estado() const {
+    if (m_rodando)
+        return Estado::Sincronizando;
+    return m_ultima && !m_ultima->sucesso ? Estado::Falhou : Estado::Pronta;
+}
+
+std::string SyncStatus::linha() const {
+    if (!m_ultima)
+        return "Corvexa";
+    char hora[8];
+    std::snprintf(hora, sizeof hora, "%02d:%02d", m_ultima->quando.hour % 100,
+                  m_ultima->quando.minute % 100);
+    return std::string("Corvexa – última sincronização ") + hora +
+           (m_ultima->sucesso ? ", sucesso" : ", falhou");
+}
+
+std::string SyncStatus::legendaBotao() const {
+    return m_rodando ? "Sincronizando…" : "Sincronizar com banco web";
+}
+
+bool SyncStatus::sucesso(const SyncSaida& saida, bool padrao, bool erro) {
+    return !erro && saida.executou && saida.aceito && (!padrao || saida.jsonPainel.has_value());
+}
+
+}  // namespace corvexa::shell

@@ -1,0 +1,105 @@
+#include "shell/sync/Programa.h"
+
+#include "db/DbError.h"
+#include "shell/settings/BancoIni.h"
+
+#include <algorithm>
+#include "shell/log/LogFile.h"
+
+namespace corvexa::shell {
+
+std::vector<std::string> Pastas::argumentos() const {
+    std::error_code erro;
+    const std::filesystem::path pasta = std::filesystem::absolute(config, erro).lexically_normal();
+    const std::filesystem::path propria =
+        std::filesystem::absolute(programa, erro).lexically_normal();
+    if (pasta == propria || pasta == propria / "")
+        return {};
+    return {"--config-dir", pasta.string()};
+}
+
+Programa::Programa(Pastas pastas, LogSink& log, const Clock& clock)
+    : m_pastas(std::move(pastas)), m_log(log), m_clock(clock) {}
+
+Programa::~Programa() {
+    m_consultas.reset();
+    m_qryEmpresa.reset();
+    m_qryAux.reset();
+    m_conexao.reset();
+}
+
+void Programa::carregar() {
+    // The installation values are read first: Banco.ini falls back on the
+    // database password kept there.
+    m_settings = loadAppSettings(m_pastas.config, m_pastas.appIniPadrao());
+    db::ConnectionSettings definicao = readBancoIni(m_pastas.bancoIni(), m_settings.senha_banco);
+    if (m_logFile) {
+        m_logFile->setSecrets(
+            {m_settings.senha_cadastro, m_settings.senha_banco, definicao.password});
+    }
+    m_conexao = std::make_unique<db::Connection>(m_pastas.programa, std::move(definicao));
+    const unsigned prazo = databaseDeadlineSeconds(m_settings);
+    m_conexao->setTimeLimits(std::min(prazo, 15u), prazo);
+    m_qryAux = std::make_unique<db::Query>(*m_conexao);
+    m_qryEmpresa = std::make_unique<db::Query>(*m_conexao);
+    m_consultas = std::make_unique<metrics::Consultas>(*m_conexao, m_clock);
+}
+
+void Programa::conectarNaPartida() {
+    if (conectar()) {
+        try {
+            atualizarEmpresa();
+        } catch (const std::exception&) {
+            // Read again when the window is first shown.
+        }
+    }
+}
+
+bool Programa::conectar() {
+    m_conexao->close();
+    try {
+        m_conexao->open();
+        return true;
+    } catch (const std::exception& e) {
+        m_log.append("Falha ao conectar Banco Local");
+        m_log.append(e.what());
+        return false;
+    }
+}
+
+std::unique_ptr<db::RunDeadline> Programa::prazoBanco() {
+    return std::make_unique<db::RunDeadline>(
+        *m_conexao, std::chrono::seconds(databaseDeadlineSeconds(m_settings)),
+        [this](const std::string& line) { m_log.append(line); });
+}
+
+void Programa::atualizarEmpresa() {
+    const auto prazo = prazoBanco();
+    if (!m_qryEmpresa->active()) {
+        m_qryEmpresa->clearSql();
+        m_qryEmpresa->addLine(
+            "Select emp.*, cid.coduf VIRTUAL_ID_UF, cid.uf VIRTUAL_UF from empresa emp");
+        m_qryEmpresa->addLine("left join cidade cid on cid.codigo=emp.id_cidade");
+        m_qryEmpresa->addLine("/*where*/");
+        m_qryEmpresa->addLine("/*ordem*/");
+        m_qryEmpresa->open();
+    }
+    m_vCNPJ = m_qryEmpresa->field("CNPJ").asString();
+}
+
+Empresa Programa::empresa() const {
+    Empresa e;
+    if (!m_qryEmpresa || !m_qryEmpresa->active())
+        return e;
+    const db::Query& q = *m_qryEmpresa;
+    e.codigo = q.field("CODIGO").asInteger();
+    e.fantasia = q.field("FANTASIA").asString();
+    e.razao = q.field("RAZAO").asString();
+    e.cnpj = q.field("CNPJ").asString();
+    e.responsavel = q.field("RESPONSAVEL_EMPRESA").asString();
+    e.email = q.field("EMAIL").asString();
+    e.usaPdv = q.field("USA_PDV").asString();
+    return e;
+}
+
+}  // namespace corvexa::shell
