@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/sync/Programa.h"
+#include "shell/settings/Pastas.h"
 
 namespace corvexa::shell {
 

@@ -8,16 +8,6 @@
 
 namespace corvexa::shell {
 
-std::vector<std::string> Pastas::argumentos() const {
-    std::error_code erro;
-    const std::filesystem::path pasta = std::filesystem::absolute(config, erro).lexically_normal();
-    const std::filesystem::path propria =
-        std::filesystem::absolute(programa, erro).lexically_normal();
-    if (pasta == propria || pasta == propria / "")
-        return {};
-    return {"--config-dir", pasta.string()};
-}
-
 Programa::Programa(Pastas pastas, LogSink& log, const Clock& clock)
     : m_pastas(std::move(pastas)), m_log(log), m_clock(clock) {}
 

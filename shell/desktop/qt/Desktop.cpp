@@ -8,19 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Platform.h"
 #include "shell/desktop/qt/QtTranslations.h"
 #include "shell/desktop/qt/TForm1.h"
 #include "shell/desktop/qt/TerminationSignals.h"
-#include "shell/settings/PastaConfig.h"
 
 namespace corvexa::shell {
 
 int runDesktop(int argc, char** argv, const CommandLine& line) {
-    // Before anything else: a second copy touches neither the database nor
-    // the settings, and says nothing.
-    auto trava = platform::SingleInstanceLock::acquire("Corvexa");
-    if (!trava)
+    // Before anything else: a second copy says nothing.
+    std::optional<DesktopStart> inicio = startDesktop(line);
+    if (!inicio)
         return 0;
     TerminationSignals::bloquear();
 
@@ -33,10 +30,9 @@ int runDesktop(int argc, char** argv, const CommandLine& line) {
     QTranslator traducaoQt;
     instalarTraducoesQt(traducaoQt);
 
-    const std::filesystem::path programa = platform::programFolder();
-    const Pastas pastas = pastasDoPrograma(programa, line.configDir);
     SystemClock clock;
-    TForm1 janela(pastas, clock, QSystemTrayIcon::isSystemTrayAvailable(), std::move(trava));
+    TForm1 janela(inicio->pastas, clock, QSystemTrayIcon::isSystemTrayAvailable(),
+                  std::move(inicio->lock));
     QObject::connect(&janela, &TForm1::encerrado, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QObject::connect(&janela, &TForm1::encerradoJa, [] {

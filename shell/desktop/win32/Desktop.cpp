@@ -10,17 +10,14 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
-#include "platform/Platform.h"
 #include "shell/desktop/win32/JanelaWin32.h"
-#include "shell/settings/PastaConfig.h"
 
 namespace corvexa::shell {
 
 int runDesktop(int, char**, const CommandLine& line) {
-    // Before anything else: a second copy touches neither the database nor
-    // the settings, and says nothing.
-    auto trava = platform::SingleInstanceLock::acquire("Corvexa");
-    if (!trava)
+    // Before anything else: a second copy says nothing.
+    std::optional<DesktopStart> inicio = startDesktop(line);
+    if (!inicio)
         return 0;
 
     INITCOMMONCONTROLSEX controles{};
@@ -28,12 +25,11 @@ int runDesktop(int, char**, const CommandLine& line) {
     controles.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES;
     InitCommonControlsEx(&controles);
 
-    const Pastas pastas = pastasDoPrograma(platform::programFolder(), line.configDir);
     SystemClock clock;
     win32::JanelaWin32 janela(GetModuleHandleW(nullptr));
     // Windows always has a notification area; when Explorer comes up after
     // us, the icon is added again at its TaskbarCreated.
-    Form1Presenter presenter(janela, pastas, clock, true, std::move(trava));
+    Form1Presenter presenter(janela, inicio->pastas, clock, true, std::move(inicio->lock));
     janela.conectar(&presenter);
     presenter.FormCreate();
     const int codigo = janela.executar();
