@@ -1,7 +1,6 @@
 #include "shell/desktop/Form1Presenter.h"
 
-#include <fstream>
-#include <sstream>
+#include "core/FileText.h"
 
 namespace corvexa::shell {
 
@@ -45,17 +44,6 @@ private:
     Form1Presenter& m_presenter;
 };
 
-namespace {
-
-std::string lerTexto(const std::filesystem::path& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
-    std::ostringstream texto;
-    texto << in.rdbuf();
-    return texto.str();
-}
-
-}  // namespace
-
 Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& clock,
                                bool bandejaDisponivel,
                                std::unique_ptr<platform::SingleInstanceLock> trava,
@@ -79,7 +67,7 @@ Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& cloc
 Form1Presenter::~Form1Presenter() = default;
 
 void Form1Presenter::FormCreate() {
-    m_view.definirTexto(Controle::Memo1, lerTexto(m_pastas.amostraJson()));
+    m_view.definirTexto(Controle::Memo1, readFileBytes(m_pastas.amostraJson()));
     // As the panel shows it: a view may change the line ends.
     m_amostra = m_view.texto(Controle::Memo1);
     m_view.mostrarControle(Controle::btn_ligar, false);

@@ -1,6 +1,7 @@
 #include "shell/sync/CompanyRegistration.h"
 
 #include "net/FormPost.h"
+#include "shell/log/OutcomeLines.h"
 
 namespace corvexa::shell {
 
@@ -52,15 +53,13 @@ bool CompanyRegistration::cxButton_enviar_empresaClick(const DadosEmpresa& dados
                                                        const std::string& api2) {
     const bool aceito = insere_empresa(dados, api2);
     if (aceito) {
-        m_log.append("Empresa cadastrada com sucesso.");
-        m_log.append("A senha padrão é " + m_senha + ".");
-        m_log.append("O admin poderá alterar no painel web.");
+        appendOutcome(m_log,
+                      {"Empresa cadastrada com sucesso.", "A senha padrão é " + m_senha + ".",
+                       "O admin poderá alterar no painel web."},
+                      m_clock.now());
     } else {
-        m_log.append("Empresa não pode ser cadastrada.");
+        appendOutcome(m_log, {"Empresa não pode ser cadastrada."}, m_clock.now());
     }
-    const DateTime agora = m_clock.now();
-    m_log.append(formatDdMmYyyy(agora) + " - " + formatHhMmSs(agora));
-    m_log.append("");
     return aceito;
 }
 

@@ -1,9 +1,8 @@
 #include "shell/sync/Headless.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "core/FileText.h"
 #include "document/GerarJSON.h"
 #include "platform/Platform.h"
 #include "shell/log/LogFile.h"
@@ -30,13 +29,6 @@ public:
     }
 };
 
-std::string lerArquivo(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int printDashboard(Programa& programa) {
     programa.consultas().setOptions(metricOptionsOf(programa.settings()));
     std::string text;
@@ -59,7 +51,7 @@ int syncOnce(Programa& programa, bool fullPeriod) {
     entrada.maskFim = hoje.dateOnly();
     entrada.enviarCompleto = fullPeriod;
     entrada.email = s.email;
-    entrada.jsonPainel = lerArquivo(programa.pastas().amostraJson());
+    entrada.jsonPainel = readFileBytes(programa.pastas().amostraJson());
     entrada.painelAmostra = true;  // a new process: the panel never left the sample
     entrada.api = s.api;
     entrada.novoenvio = s.novoenvio;

@@ -4,6 +4,7 @@
 #include "net/FormPost.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
+#include "shell/log/OutcomeLines.h"
 #include "shell/sync/ProgramaFeeds.h"
 
 namespace corvexa::shell {
@@ -18,16 +19,9 @@ SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
       m_networkTest(redeDisponivel),
       m_feeds(feedModeOf(programa)) {}
 
-std::string SyncRun::dataHora() const {
-    const DateTime agora = m_programa.clock().now();
-    return formatDdMmYyyy(agora) + " - " + formatHhMmSs(agora);
-}
-
 void SyncRun::insereAcerto() {
-    LogSink& log = m_programa.log();
-    log.append("Sincronização foi feita com sucesso.");
-    log.append(dataHora());
-    log.append("");
+    appendOutcome(m_programa.log(), {"Sincronização foi feita com sucesso."},
+                  m_programa.clock().now());
 }
 
 net::FormPostResult SyncRun::postarPainel(const std::string& email, const std::string& json,
@@ -86,9 +80,7 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
             log.append("Resposta recusada: " + *post.refusal);
         }
         m_balloons.show("Erro ao enviar os dados.");
-        log.append("Erro ao enviar os dados.");
-        log.append(dataHora());
-        log.append("");
+        appendOutcome(log, {"Erro ao enviar os dados."}, m_programa.clock().now());
         return saida;
     }
 

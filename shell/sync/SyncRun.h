@@ -86,7 +86,6 @@ private:
     // Builds the dashboard document; empty when the build failed and said why.
     std::string gerarDocumento(const SyncEntrada& entrada);
     void insereAcerto();
-    std::string dataHora() const;
 
     Programa& m_programa;
     BalloonSink& m_balloons;
