@@ -10,14 +10,11 @@ namespace corvexa::shell {
 void Form1Presenter::editSenhaChange() {
     const bool aberto =
         PanelLock::desbloqueia(m_programa->settings(), m_view.texto(Controle::editSenha));
-    for (const PanelLock::Controle& controle : PanelLock::controles()) {
-        const std::optional<Controle> qual = controlePorNome(controle.nome);
-        if (!qual)
-            continue;
-        if (controle.propriedade == PanelLock::Propriedade::Habilitado) {
-            m_view.habilitar(*qual, aberto);
+    for (const PanelLock::Travado& travado : PanelLock::controles()) {
+        if (travado.propriedade == PanelLock::Propriedade::Habilitado) {
+            m_view.habilitar(travado.controle, aberto);
         } else {
-            m_view.mostrarControle(*qual, aberto);
+            m_view.mostrarControle(travado.controle, aberto);
         }
     }
 }

@@ -6,47 +6,10 @@ namespace corvexa::shell {
 
 namespace {
 
-// In the order of the enumeration.
+#define CORVEXA_NOME_DO_CONTROLE(nome) #nome,
 constexpr std::array<std::string_view, kQuantosControles> kNomes = {
-    "Labversao",
-    "lbStatus",
-    "btSair",
-    "pnEmail",
-    "lb_api",
-    "edt_api",
-    "lbAvisoApi",
-    "editMinutos",
-    "btn_ligar",
-    "btnDesligar",
-    "chkIniciarWindows",
-    "chk_notificacao",
-    "chkSincVendas",
-    "chkSincNFe",
-    "chkVendasApp",
-    "chkPagareReceber",
-    "chkQualidade",
-    "chkPeriodo",
-    "chkEstoqueUn",
-    "chkEstoqueGeral",
-    "Memo1",
-    "DBEdit_fantasia",
-    "DBEdit_razao",
-    "DBEdit_cnpj",
-    "DBEdit_responsavel",
-    "DBEdit_email",
-    "Label4",
-    "edt_api2",
-    "lbAvisoApi2",
-    "editSenha",
-    "cxButton_enviar_empresa",
-    "cxBtn_sync",
-    "edtEmpresa",
-    "lbAvisoNovoenvio",
-    "MaskInicio",
-    "MaskFim",
-    "lbDatahora",
-    "lbcontagem",
-};
+    CORVEXA_FORM1_CONTROLES(CORVEXA_NOME_DO_CONTROLE)};
+#undef CORVEXA_NOME_DO_CONTROLE
 
 }  // namespace
 

@@ -11,56 +11,39 @@
 
 namespace corvexa::shell {
 
-// The main window's controls that the presenter reads or sets. Each view
-// maps them to its own widgets; the names are the controls' object names.
-enum class Controle {
-    // Top row and status.
-    Labversao,
-    lbStatus,
-    btSair,
-    // "Configurações".
-    pnEmail,
-    lb_api,
-    edt_api,
-    lbAvisoApi,
-    editMinutos,
-    btn_ligar,
-    btnDesligar,
-    chkIniciarWindows,
-    chk_notificacao,
-    chkSincVendas,
-    chkSincNFe,
-    chkVendasApp,
-    chkPagareReceber,
-    chkQualidade,
-    chkPeriodo,
-    chkEstoqueUn,
-    chkEstoqueGeral,
-    // "JSON".
-    Memo1,
-    // "Empresa".
-    DBEdit_fantasia,
-    DBEdit_razao,
-    DBEdit_cnpj,
-    DBEdit_responsavel,
-    DBEdit_email,
-    Label4,
-    edt_api2,
-    lbAvisoApi2,
-    editSenha,
-    cxButton_enviar_empresa,
-    // Below the tabs and the log group.
-    cxBtn_sync,
-    edtEmpresa,
-    lbAvisoNovoenvio,
-    MaskInicio,
-    MaskFim,
-    lbDatahora,
-    lbcontagem,
-};
+// The main window's controls that the presenter reads or sets, in one list
+// that makes both the enumeration and the controls' object names, so the
+// two cannot drift apart. Each view maps them to its own widgets.
+// clang-format off
+#define CORVEXA_FORM1_CONTROLES(X)                                                         \
+    /* Top row and status. */                                                              \
+    X(Labversao) X(lbStatus) X(btSair)                                                     \
+    /* "Configurações". */                                                                 \
+    X(pnEmail) X(lb_api) X(edt_api) X(lbAvisoApi) X(editMinutos) X(btn_ligar)             \
+    X(btnDesligar) X(chkIniciarWindows) X(chk_notificacao) X(chkSincVendas) X(chkSincNFe) \
+    X(chkVendasApp) X(chkPagareReceber) X(chkQualidade) X(chkPeriodo) X(chkEstoqueUn)     \
+    X(chkEstoqueGeral)                                                                     \
+    /* "JSON". */                                                                          \
+    X(Memo1)                                                                               \
+    /* "Empresa". */                                                                       \
+    X(DBEdit_fantasia) X(DBEdit_razao) X(DBEdit_cnpj) X(DBEdit_responsavel)               \
+    X(DBEdit_email) X(Label4) X(edt_api2) X(lbAvisoApi2) X(editSenha)                     \
+    X(cxButton_enviar_empresa)                                                             \
+    /* Below the tabs and the log group. */                                                \
+    X(cxBtn_sync) X(edtEmpresa) X(lbAvisoNovoenvio) X(MaskInicio) X(MaskFim) X(lbDatahora) \
+    X(lbcontagem)
+// clang-format on
 
-inline constexpr std::size_t kQuantosControles = static_cast<std::size_t>(Controle::lbcontagem) + 1;
+#define CORVEXA_CONTROLE_ENUM(nome) nome,
+enum class Controle { CORVEXA_FORM1_CONTROLES(CORVEXA_CONTROLE_ENUM) };
+#undef CORVEXA_CONTROLE_ENUM
 
+#define CORVEXA_CONTROLE_UM(nome) +1
+inline constexpr std::size_t kQuantosControles = 0 CORVEXA_FORM1_CONTROLES(CORVEXA_CONTROLE_UM);
+#undef CORVEXA_CONTROLE_UM
+
+// The control's object name ("editMinutos"), and back: nothing for a name
+// that is no control.
 std::string_view nomeDoControle(Controle controle);
 std::optional<Controle> controlePorNome(std::string_view nome);
 

@@ -4,30 +4,31 @@ namespace corvexa::shell {
 
 namespace {
 
+using C = Controle;
 using P = PanelLock::Propriedade;
 
-constexpr PanelLock::Controle kControles[] = {
-    {"cxButton_enviar_empresa", P::Habilitado},
-    {"edt_api2", P::Visivel},
-    {"Label4", P::Visivel},
-    {"edt_api", P::Visivel},
-    {"lb_api", P::Visivel},
-    {"chkSincNFe", P::Habilitado},
-    {"chk_notificacao", P::Habilitado},
-    {"chkSincVendas", P::Habilitado},
-    {"chkIniciarWindows", P::Habilitado},
-    {"editMinutos", P::Habilitado},
-    {"chkVendasApp", P::Habilitado},
-    {"chkPagareReceber", P::Habilitado},
-    {"chkEstoqueUn", P::Habilitado},
-    {"chkEstoqueGeral", P::Habilitado},
-    {"chkQualidade", P::Habilitado},
-    {"edtEmpresa", P::Habilitado},
+constexpr PanelLock::Travado kControles[] = {
+    {C::cxButton_enviar_empresa, P::Habilitado},
+    {C::edt_api2, P::Visivel},
+    {C::Label4, P::Visivel},
+    {C::edt_api, P::Visivel},
+    {C::lb_api, P::Visivel},
+    {C::chkSincNFe, P::Habilitado},
+    {C::chk_notificacao, P::Habilitado},
+    {C::chkSincVendas, P::Habilitado},
+    {C::chkIniciarWindows, P::Habilitado},
+    {C::editMinutos, P::Habilitado},
+    {C::chkVendasApp, P::Habilitado},
+    {C::chkPagareReceber, P::Habilitado},
+    {C::chkEstoqueUn, P::Habilitado},
+    {C::chkEstoqueGeral, P::Habilitado},
+    {C::chkQualidade, P::Habilitado},
+    {C::edtEmpresa, P::Habilitado},
 };
 
 }  // namespace
 
-std::span<const PanelLock::Controle> PanelLock::controles() {
+std::span<const PanelLock::Travado> PanelLock::controles() {
     return kControles;
 }
 

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "shell/desktop/Form1View.h"
 #include "shell/settings/AppSettings.h"
 
 namespace corvexa::shell {
@@ -14,13 +15,14 @@ class PanelLock {
 public:
     enum class Propriedade { Habilitado, Visivel };
 
-    struct Controle {
-        std::string_view nome;  // the control's object name
+    // One control the lock governs, and how.
+    struct Travado {
+        Controle controle;
         Propriedade propriedade;
     };
 
     // The controls that editSenhaChange sets, in the order it sets them.
-    static std::span<const Controle> controles();
+    static std::span<const Travado> controles();
 
     // Whether the typed text unlocks the panel.
     static bool desbloqueia(const AppSettings& settings, std::string_view digitado) {
