@@ -47,12 +47,13 @@ private:
 Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& clock,
                                bool bandejaDisponivel,
                                std::unique_ptr<platform::SingleInstanceLock> trava,
-                               std::filesystem::path arquivoDeLog)
+                               std::filesystem::path arquivoDeLog, DesktopSystem* sistema)
     : m_view(view),
       m_pastas(std::move(pastas)),
       m_clock(clock),
-      m_bandeja(bandejaDisponivel),
+      m_bandejaDisponivel(bandejaDisponivel),
       m_trava(std::move(trava)),
+      m_sistema(sistema ? *sistema : platformSystem()),
       m_interface([&view] { view.acordar(); }),
       m_painel(std::make_unique<PainelDeLog>(m_interface, view)),
       m_logFile(std::move(arquivoDeLog)),
@@ -67,6 +68,8 @@ Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& cloc
 Form1Presenter::~Form1Presenter() = default;
 
 void Form1Presenter::FormCreate() {
+    m_view.limitarDigitos(Controle::editMinutos, kDigitosDoIntervalo);
+    m_view.definirMenu(trayMenu(kSairDaAplicacao));
     m_view.definirTexto(Controle::Memo1, readFileBytes(m_pastas.amostraJson()));
     // As the panel shows it: a view may change the line ends.
     m_amostra = m_view.texto(Controle::Memo1);
@@ -106,9 +109,9 @@ void Form1Presenter::FormCreate() {
         m_view.mostrarControle(Controle::btn_ligar, true);
     }
 
-    m_view.mostrarControle(Controle::btSair, !m_bandeja);
+    m_view.mostrarControle(Controle::btSair, !m_bandejaDisponivel);
     mostrarStatus();
-    if (m_bandeja) {
+    if (m_bandejaDisponivel) {
         irParaBandeja();
         mostrarBalaoAtual();
     } else {
@@ -160,6 +163,7 @@ void Form1Presenter::FormClose() {
     if (m_fechada)
         return;
     m_fechada = true;
+    m_interface.fechar();
     m_view.pararTimer();
     m_view.mostrarIcone(false);
     Programa* programa = m_programa.get();

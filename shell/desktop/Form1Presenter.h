@@ -7,11 +7,13 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "shell/desktop/DesktopSystem.h"
 #include "shell/desktop/Form1View.h"
 #include "shell/desktop/InterfaceQueue.h"
 #include "shell/desktop/LogPanelCap.h"
 #include "shell/desktop/SerialWorker.h"
 #include "shell/desktop/SyncStatus.h"
+#include "shell/desktop/TrayLook.h"
 #include "shell/log/LogFile.h"
 #include "shell/sync/CompanyRegistration.h"
 #include "shell/sync/Countdown.h"
@@ -26,14 +28,18 @@ namespace corvexa::shell {
 // the engine (Programa) and one worker thread for the database and the
 // network; the window keeps answering meanwhile. A view (the Qt window, the
 // Win32 window) maps its controls and events onto it.
+inline constexpr const char* kPerguntaReiniciar = "tudo certo! Deseja reiniciar o aplicativo?";
+
 class Form1Presenter {
 public:
     // `bandejaDisponivel`: whether the desktop has a notification area; when
     // it has none the window stays shown instead of going to the tray.
     // `trava`: the single-instance lock, let go before DESLIGAR's restart.
+    // `sistema`: the start-up entry and the restart (null: the platform's).
     Form1Presenter(Form1View& view, Pastas pastas, const Clock& clock, bool bandejaDisponivel,
                    std::unique_ptr<platform::SingleInstanceLock> trava = nullptr,
-                   std::filesystem::path arquivoDeLog = platform::userDataFolder() / "Corvexa.log");
+                   std::filesystem::path arquivoDeLog = platform::userDataFolder() / "Corvexa.log",
+                   DesktopSystem* sistema = nullptr);
     ~Form1Presenter();
     Form1Presenter(const Form1Presenter&) = delete;
     Form1Presenter& operator=(const Form1Presenter&) = delete;
@@ -42,8 +48,12 @@ public:
     void FormCreate();
     // The window became visible (not at start-up, which keeps it hidden).
     void FormShow();
-    // The window is closing: the program ends after it. Runs once.
+    // The window is closing: the program ends after it. Runs once; what the
+    // worker hands over afterwards (lines, results, error boxes) is dropped.
     void FormClose();
+    // FormClose has run: the view closes and ends its loop once, and lets
+    // no more events through.
+    bool fechada() const { return m_fechada; }
     // The view was woken by acordar(): runs what the worker handed over.
     void drenar() { m_interface.drenar(); }
 
@@ -56,12 +66,16 @@ public:
     void btnDesligarClick();
     void cxButton_enviar_empresaClick();
     void btFecharClick();
+    // "Sair do Corvexa", shown only without a notification area.
+    void btSairClick();
     void ApplicationEvents1Minimize();
     void TrayIcon1DblClick();
     void RestaurarAplicao1Click();
     void SairdaAplicao1Click();
     void ForaFechamento1Click();
     void AbrirLog1Click();
+    // An item of the tray menu the view was given (definirMenu) was chosen.
+    void menuClick(TrayMenuItem item);
     // A text box changed: the address warnings follow it; a company box the
     // user typed in is no longer refilled from the database.
     void textoAlterado(Controle controle);
@@ -74,17 +88,18 @@ public:
     bool emExecucao() const { return m_execucoes > 0; }
     // Waits at most `ms` for the worker's jobs; false when some still run.
     bool terminarTrabalho(int ms) const { return m_trabalho->esperar(ms); }
-    Programa& programa() { return *m_programa; }
-    const Countdown& contagem() const { return m_contagem; }
-    const SyncStatus& status() const { return m_status; }
-    DateTime dataInicio() const { return DataInicio; }
-    DateTime dataFim() const { return DataFim; }
+    // The date window of the last run that worked (DataInicio, DataFim).
+    DateTime dataInicio() const { return m_dataInicio; }
+    DateTime dataFim() const { return m_dataFim; }
     // The text of the last balloon asked for ("" before the first).
     const std::string& textoBalao() const { return m_textoBalao; }
     const LogFile& logFile() const { return m_logFile; }
-    bool bandejaDisponivel() const { return m_bandeja; }
+    bool bandejaDisponivel() const { return m_bandejaDisponivel; }
 
 private:
+    // The tests' window into the engine; defined in the tests alone.
+    friend struct Form1PresenterProbe;
+
     class PainelDeLog;
     class Baloes;
 
@@ -94,6 +109,9 @@ private:
     // Settings panel.
     AppSettings configuracoesDoPainel() const;
     void mostrarAvisos();
+    // LIGAR and DESLIGAR: app.ini from the panel with ligado = `liga`, then
+    // the start-up entry; false, with the error shown, when either failed.
+    bool salvou(const std::string& liga);
 
     // Sync runs and the countdown.
     SyncEntrada entradaDaExecucao() const;
@@ -103,6 +121,9 @@ private:
     void reiniciarContagem();
     void resetarDatas();
     void comecarExecucao();
+    // The error box comes last, when the presenter's state is complete: a
+    // view's box may block until it is answered (Win32's does), and events
+    // go on meanwhile.
     void terminarExecucao(const std::optional<std::string>& erro);
     // True, with a line in the panel saying so, while the worker is busy with
     // a run, a resend or a registration: the click is refused.
@@ -122,9 +143,10 @@ private:
     Form1View& m_view;
     Pastas m_pastas;
     const Clock& m_clock;
-    bool m_bandeja;
+    bool m_bandejaDisponivel;
     bool m_mostradaPorFalta = false;  // the window is shown for want of a tray
     std::unique_ptr<platform::SingleInstanceLock> m_trava;
+    DesktopSystem& m_sistema;
 
     // Declared in this order so that the worker stops before the engine it
     // uses goes, the engine before the log it writes to, and the log before
@@ -139,8 +161,8 @@ private:
 
     Countdown m_contagem;
     SyncStatus m_status;
-    DateTime DataInicio;
-    DateTime DataFim;
+    DateTime m_dataInicio;
+    DateTime m_dataFim;
     std::string m_textoBalao;
     std::string m_amostra;  // the sample document as the JSON panel first showed it
     int m_execucoes = 0;

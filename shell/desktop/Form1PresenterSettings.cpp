@@ -1,9 +1,11 @@
 // The settings panel: the access code, the address warnings and the two
 // buttons that save.
-#include "shell/desktop/AutoSyncButtons.h"
+#include <exception>
+
 #include "shell/desktop/Form1Presenter.h"
 #include "shell/desktop/PanelLock.h"
-#include "shell/desktop/TrayRules.h"
+#include "shell/settings/AvisoEndereco.h"
+#include "shell/settings/SalvaConfiguracoes.h"
 
 namespace corvexa::shell {
 
@@ -51,42 +53,39 @@ AppSettings Form1Presenter::configuracoesDoPainel() const {
     return s;
 }
 
-namespace {
-
-AcoesLigado acoesDosBotoes(Form1View& view, const Pastas& pastas, const AppSettings& painel,
-                           std::unique_ptr<platform::SingleInstanceLock>& trava) {
-    AcoesLigado acoes;
-    // The restart and the start-up entry start the program on the same settings.
-    const std::vector<std::string> argumentos = pastas.argumentos();
-    acoes.salvar = [configDir = pastas.config, painel, argumentos](const std::string& liga) {
-        salvaConfiguracoes(configDir, painel, liga, [&argumentos](bool querida) {
-            platform::applyStartupEntry(querida, argumentos);
-        });
-    };
-    acoes.mostrarErro = [&view](const std::string& erro) { view.mostrarErro(erro); };
-    acoes.perguntar = [&view](const std::string& pergunta) { return view.perguntar(pergunta); };
-    acoes.reiniciar = [&trava, argumentos] {
-        // The new copy must find the lock free; whether it started is not checked.
-        trava.reset();
-        platform::startProgram(platform::executablePath(), argumentos);
-    };
-    acoes.fechar = [&view] { view.fecharJanela(); };
-    return acoes;
+bool Form1Presenter::salvou(const std::string& liga) {
+    // The start-up entry starts the program on the same settings.
+    const std::vector<std::string> argumentos = m_pastas.argumentos();
+    try {
+        salvaConfiguracoes(m_pastas.config, configuracoesDoPainel(), liga,
+                           [&](bool querida) { m_sistema.applyStartupEntry(querida, argumentos); });
+        return true;
+    } catch (const std::exception& e) {
+        m_view.mostrarErro(e.what());
+        return false;
+    }
 }
 
-}  // namespace
-
+// Saves "S" and shows DESLIGAR. Automatic sync starts with the next start of
+// the program, not now.
 void Form1Presenter::btn_ligarClick() {
-    AcoesLigado acoes = acoesDosBotoes(m_view, m_pastas, configuracoesDoPainel(), m_trava);
-    acoes.mostrarDesligar = [this] {
-        m_view.mostrarControle(Controle::btnDesligar, true);
-        m_view.mostrarControle(Controle::btn_ligar, false);
-    };
-    shell::btn_ligarClick(acoes);
+    if (!salvou("S"))
+        return;
+    m_view.mostrarControle(Controle::btnDesligar, true);
+    m_view.mostrarControle(Controle::btn_ligar, false);
 }
 
+// Saves "N", asks whether to restart, restarts on yes, and closes either way.
+// A failed save shows its error and nothing else happens.
 void Form1Presenter::btnDesligarClick() {
-    shell::btnDesligarClick(acoesDosBotoes(m_view, m_pastas, configuracoesDoPainel(), m_trava));
+    if (!salvou("N"))
+        return;
+    if (m_view.perguntar(kPerguntaReiniciar)) {
+        // The new copy must find the lock free, on the same settings.
+        m_trava.reset();
+        m_sistema.startCopy(m_pastas.argumentos());
+    }
+    m_view.fecharJanela();
 }
 
 }  // namespace corvexa::shell

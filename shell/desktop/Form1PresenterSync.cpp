@@ -78,17 +78,18 @@ void Form1Presenter::iniciarSync(bool automatica) {
 void Form1Presenter::terminarSync(const SyncSaida& saida, const std::optional<std::string>& erro,
                                   bool automatica) {
     if (!erro && saida.executou) {
-        DataInicio = saida.dataInicio;
-        DataFim = saida.dataFim;
+        m_dataInicio = saida.dataInicio;
+        m_dataFim = saida.dataFim;
         if (saida.jsonPainel)
             m_view.definirTexto(Controle::Memo1, *saida.jsonPainel);
         if (saida.lbDatahora)
             m_view.definirTexto(Controle::lbDatahora, *saida.lbDatahora);
     }
-    terminarExecucao(erro);
-    // Also after a failed run: the countdown starts afresh only now.
+    // Also after a failed run: the countdown starts afresh only now, before
+    // an error box that may hold the view.
     if (automatica)
         reiniciarContagem();
+    terminarExecucao(erro);
 }
 
 void Form1Presenter::Label3Click() {

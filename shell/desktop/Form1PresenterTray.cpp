@@ -13,9 +13,9 @@ void Form1Presenter::mostrarStatus() {
 }
 
 void Form1Presenter::atualizarBandeja(bool disponivel) {
-    if (disponivel == m_bandeja)
+    if (disponivel == m_bandejaDisponivel)
         return;
-    m_bandeja = disponivel;
+    m_bandejaDisponivel = disponivel;
     m_view.mostrarControle(Controle::btSair, !disponivel);
     const std::optional<Destino> destino =
         aoMudarBandeja(disponivel, m_view.janelaVisivel(), m_mostradaPorFalta);
@@ -35,7 +35,7 @@ void Form1Presenter::AbrirLog1Click() {
 }
 
 void Form1Presenter::mensagens(const std::string& mensagem) {
-    if (m_view.marcado(Controle::chk_notificacao) && m_bandeja)
+    if (m_view.marcado(Controle::chk_notificacao) && m_bandejaDisponivel)
         m_view.mostrarIcone(true);
     m_textoBalao = mensagem;
     mostrarBalaoAtual();
@@ -54,7 +54,7 @@ void Form1Presenter::irParaBandeja() {
 }
 
 void Form1Presenter::btFecharClick() {
-    if (aoEsconder(m_bandeja) == Destino::Bandeja) {
+    if (aoEsconder(m_bandejaDisponivel) == Destino::Bandeja) {
         irParaBandeja();
     } else {
         m_mostradaPorFalta = true;
@@ -62,7 +62,7 @@ void Form1Presenter::btFecharClick() {
 }
 
 void Form1Presenter::ApplicationEvents1Minimize() {
-    switch (aoMinimizar(m_programa->settings().ligado, m_bandeja)) {
+    switch (aoMinimizar(m_programa->settings().ligado, m_bandejaDisponivel)) {
         case Destino::Encerrar:
             // Not from inside the event that minimised the window.
             m_interface.postar([this] { m_view.fecharJanela(); });
@@ -98,12 +98,38 @@ void Form1Presenter::ShowApplication() {
 }
 
 void Form1Presenter::ChangeStatusWindow() {
-    m_view.definirLegendaSair(legendaSair(m_view.janelaVisivel()));
+    m_view.definirMenu(trayMenu(legendaSair(m_view.janelaVisivel())));
     m_view.processarEventos();
 }
 
 void Form1Presenter::SairdaAplicao1Click() {
     m_view.fecharJanela();
+}
+
+void Form1Presenter::btSairClick() {
+    m_view.fecharJanela();
+}
+
+void Form1Presenter::menuClick(TrayMenuItem item) {
+    switch (item) {
+        case TrayMenuItem::RestaurarAplicao1:
+            RestaurarAplicao1Click();
+            break;
+        case TrayMenuItem::SincronizarAgora1:
+            cxBtn_syncClick();
+            break;
+        case TrayMenuItem::AbrirLog1:
+            AbrirLog1Click();
+            break;
+        case TrayMenuItem::SairdaAplicao1:
+            SairdaAplicao1Click();
+            break;
+        case TrayMenuItem::ForaFechamento1:
+            ForaFechamento1Click();
+            break;
+        case TrayMenuItem::N5:
+            break;
+    }
 }
 
 void Form1Presenter::ForaFechamento1Click() {

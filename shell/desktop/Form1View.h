@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/DateTime.h"
 #include "shell/desktop/SyncStatus.h"
+#include "shell/desktop/TrayLook.h"
 
 namespace corvexa::shell {
 
@@ -64,6 +66,9 @@ public:
     // The date pickers (whole dates).
     virtual DateTime data(Controle controle) const = 0;
     virtual void definirData(Controle controle, const DateTime& data) = 0;
+    // A text box that takes digits only, at most `maximo` of them, typed or
+    // pasted.
+    virtual void limitarDigitos(Controle controle, int maximo) = 0;
 
     // The log panel.
     virtual void acrescentarLog(const std::string& linha) = 0;
@@ -84,16 +89,18 @@ public:
     // Lets pending interface events run (the menu restore does so).
     virtual void processarEventos() = 0;
 
-    // The tray icon: visibility, the badge and hint of the runs' state, its
-    // balloon and the caption of the menu item SairdaAplicao1.
+    // The tray icon: visibility, the badge and hint of the runs' state (the
+    // badge drawn as TrayLook says), its balloon and its menu, whose items
+    // the view shows in the order given and hands back to menuClick().
     virtual void mostrarIcone(bool visivel) = 0;
     virtual bool iconeVisivel() const = 0;
     virtual void definirEstado(SyncStatus::Estado estado, const std::string& dica) = 0;
     virtual void mostrarBalao(const std::string& titulo, const std::string& texto) = 0;
-    virtual void definirLegendaSair(const std::string& legenda) = 0;
+    virtual void definirMenu(const std::vector<TrayMenuEntry>& menu) = 0;
 
-    // An error in a message box that does not stop the program (runs and
-    // the countdown go on behind it).
+    // An error in a message box. It may return at once or only once it is
+    // answered (a modal box); either way events go on behind it: runs, the
+    // countdown, the worker's results.
     virtual void mostrarErro(const std::string& texto) = 0;
     // A yes/no question; true for yes.
     virtual bool perguntar(const std::string& pergunta) = 0;

@@ -17,6 +17,8 @@ public:
     InterfaceQueue& operator=(const InterfaceQueue&) = delete;
 
     void postar(std::function<void()> chamada);
+    // The window closed: what waits is dropped, and so is what comes later.
+    void fechar();
     // On the interface thread: runs what is waiting, oldest first. A call
     // that runs a nested event loop (a message box) may drain the rest.
     void drenar();
@@ -25,6 +27,7 @@ private:
     std::function<void()> m_acordar;
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_chamadas;
+    bool m_fechada = false;
 };
 
 }  // namespace corvexa::shell

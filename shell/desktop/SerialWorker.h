@@ -31,9 +31,6 @@ public:
 
     void executar(std::function<void()> trabalho, Pronto pronto = {});
 
-    // Jobs given and not finished yet (also one that a database that does
-    // not answer holds up).
-    bool ocupado() const { return m_pendentes.load() > 0; }
     // Waits at most `ms` for the jobs to finish; false when some still run.
     bool esperar(int ms) const;
 

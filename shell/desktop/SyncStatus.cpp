@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "shell/sync/SyncRun.h"
+
 namespace corvexa::shell {
 
 SyncStatus::Estado SyncStatus::estado() const {

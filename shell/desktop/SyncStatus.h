@@ -4,9 +4,10 @@
 #include <string>
 
 #include "db/DateTime.h"
-#include "shell/sync/SyncRun.h"
 
 namespace corvexa::shell {
+
+struct SyncSaida;
 
 // What the tray icon, its tooltip, the window's status line and the sync
 // button show about the sync runs: whether one is running, and when the

@@ -1,6 +1,6 @@
 #include "shell/desktop/TrayRules.h"
 
-#include "net/Url.h"
+#include "shell/desktop/TrayLook.h"
 
 namespace corvexa::shell {
 
@@ -23,14 +23,8 @@ std::optional<Destino> aoMudarBandeja(bool disponivel, bool janelaVisivel,
     return std::nullopt;
 }
 
-std::string avisoEndereco(const std::string& endereco) {
-    if (endereco.empty() || net::isHttpsAddress(endereco))
-        return {};
-    return "O endereço precisa começar com https://";
-}
-
 std::string legendaSair(bool janelaVisivel) {
-    return janelaVisivel ? "Minimizar para a bandeja" : "Sair da Aplicação";
+    return janelaVisivel ? "Minimizar para a bandeja" : kSairDaAplicacao;
 }
 
 }  // namespace corvexa::shell

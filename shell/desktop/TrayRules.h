@@ -28,10 +28,6 @@ Destino aoEsconder(bool bandejaDisponivel);
 std::optional<Destino> aoMudarBandeja(bool disponivel, bool janelaVisivel,
                                       bool mostradaPorFaltaDeBandeja);
 
-// An address box's warning shown beside it: the program only posts to
-// https:// addresses; empty when the address is empty or fine.
-std::string avisoEndereco(const std::string& endereco);
-
 // The caption of SairdaAplicao1 after a menu restore.
 std::string legendaSair(bool janelaVisivel);
 

@@ -9,6 +9,9 @@ namespace corvexa::shell {
 
 inline constexpr int kIntervaloPadrao = 5;
 inline constexpr int kIntervaloMaximo = 1440;  // one day
+// The interval box takes digits only, as many as the longest interval has.
+inline constexpr int kDigitosDoIntervalo = 4;
+static_assert(kIntervaloMaximo >= 1000 && kIntervaloMaximo <= 9999);
 
 // The interval box's text in minutes: empty or not a whole number counts as
 // 5, and so does a number outside 1 to 1440 (zero or less would sync at

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -51,8 +50,6 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
     // The JSON panel in a fixed-width font, so the document's indentation
     // reads as such.
     ui->Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui->editMinutos->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), ui->editMinutos));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -79,7 +76,7 @@ void TForm1::ligarEventos() {
     connect(ui->cxButton_enviar_empresa, &QPushButton::clicked, this,
             &TForm1::cxButton_enviar_empresaClick);
     connect(ui->btFechar, &QToolButton::clicked, this, &TForm1::btFecharClick);
-    connect(ui->btSair, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->btSair, &QPushButton::clicked, this, &TForm1::btSairClick);
     for (const Controle caixa :
          {Controle::edt_api, Controle::edt_api2, Controle::edtEmpresa, Controle::editSenha,
           Controle::DBEdit_fantasia, Controle::DBEdit_razao, Controle::DBEdit_cnpj,
@@ -124,8 +121,7 @@ void TForm1::ajustarTamanhoExterno() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!m_fechada) {
-        m_fechada = true;
+    if (m_presenter && !m_presenter->fechada()) {
         m_presenter->FormClose();
         emit encerrado();
     }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -40,14 +42,11 @@ public:
     // Waits at most `ms` for the worker's jobs (start-up connection,
     // FormShow, FormClose, runs); false when some still run.
     bool terminarTrabalho(int ms) const { return m_presenter->terminarTrabalho(ms); }
-    Programa& programa() { return m_presenter->programa(); }
-    const Countdown& contagem() const { return m_presenter->contagem(); }
     QSystemTrayIcon& TrayIcon1() { return *m_trayIcon; }
     DateTime dataInicio() const { return m_presenter->dataInicio(); }
     DateTime dataFim() const { return m_presenter->dataFim(); }
     // The text of the last balloon asked for ("" before the first).
     QString textoBalao() const { return QString::fromStdString(m_presenter->textoBalao()); }
-    const SyncStatus& status() const { return m_presenter->status(); }
     // The desktop's notification area came or went.
     void atualizarBandeja(bool disponivel) { m_presenter->atualizarBandeja(disponivel); }
 
@@ -67,12 +66,9 @@ public slots:
     void btnDesligarClick() { m_presenter->btnDesligarClick(); }
     void cxButton_enviar_empresaClick() { m_presenter->cxButton_enviar_empresaClick(); }
     void btFecharClick() { m_presenter->btFecharClick(); }
+    void btSairClick() { m_presenter->btSairClick(); }
     void ApplicationEvents1Minimize() { m_presenter->ApplicationEvents1Minimize(); }
     void TrayIcon1DblClick() { m_presenter->TrayIcon1DblClick(); }
-    void RestaurarAplicao1Click() { m_presenter->RestaurarAplicao1Click(); }
-    void SairdaAplicao1Click() { m_presenter->SairdaAplicao1Click(); }
-    void ForaFechamento1Click() { m_presenter->ForaFechamento1Click(); }
-    void AbrirLog1Click() { m_presenter->AbrirLog1Click(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +78,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tests reach the presenter behind the window through it.
+    friend struct Form1PresenterProbe;
+
     void criarBandeja();
     void ligarEventos();
     void ajustarTamanhoExterno();
@@ -98,6 +97,7 @@ private:
     void mostrarControle(Controle controle, bool visivel) override;
     DateTime data(Controle controle) const override;
     void definirData(Controle controle, const DateTime& data) override;
+    void limitarDigitos(Controle controle, int maximo) override;
     void acrescentarLog(const std::string& linha) override;
     void removerPrimeirasLinhas(std::size_t quantas) override;
     void limparLog() override;
@@ -112,7 +112,7 @@ private:
     bool iconeVisivel() const override;
     void definirEstado(SyncStatus::Estado estado, const std::string& dica) override;
     void mostrarBalao(const std::string& titulo, const std::string& texto) override;
-    void definirLegendaSair(const std::string& legenda) override;
+    void definirMenu(const std::vector<TrayMenuEntry>& menu) override;
     void mostrarErro(const std::string& texto) override;
     bool perguntar(const std::string& pergunta) override;
     bool abrirArquivo(const std::filesystem::path& arquivo) override;
@@ -125,13 +125,8 @@ private:
     QTimer* Timer1 = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* pmMenu = nullptr;
-    QAction* RestaurarAplicao1 = nullptr;
-    QAction* SincronizarAgora1 = nullptr;
-    QAction* AbrirLog1 = nullptr;
-    QAction* SairdaAplicao1 = nullptr;
-    QAction* ForaFechamento1 = nullptr;
+    std::vector<std::pair<TrayMenuItem, QAction*>> m_itensDoMenu;
     bool m_centrada = false;
-    bool m_fechada = false;
     // Last: it goes first, stopping its worker while the widgets still exist.
     std::unique_ptr<Form1Presenter> m_presenter;
 };

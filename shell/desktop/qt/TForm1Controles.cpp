@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -67,6 +68,13 @@ DateTime TForm1::data(Controle controle) const {
 
 void TForm1::definirData(Controle controle, const DateTime& data) {
     static_cast<QDateEdit*>(widget(controle))->setDate(QDate(data.year, data.month, data.day));
+}
+
+void TForm1::limitarDigitos(Controle controle, int maximo) {
+    if (auto* caixa = qobject_cast<QLineEdit*>(widget(controle))) {
+        const QRegularExpression digitos(QStringLiteral("\\d{0,%1}").arg(maximo));
+        caixa->setValidator(new QRegularExpressionValidator(digitos, caixa));
+    }
 }
 
 void TForm1::acrescentarLog(const std::string& linha) {

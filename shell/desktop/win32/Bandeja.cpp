@@ -2,6 +2,7 @@
 
 #include <shellapi.h>  // needs windows.h first
 
+#include "core/win/WideText.h"
 #include "shell/desktop/win32/ControlIds.h"
 #include "shell/desktop/win32/IconeDoEstado.h"
 
@@ -95,12 +96,14 @@ void Bandeja::balao(const std::wstring& titulo, const std::wstring& texto) {
 
 void Bandeja::abrirMenu() {
     const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kMenuRestaurar, L"Restaurar Aplicação");
-    AppendMenuW(menu, MF_STRING, kMenuSincronizar, L"Sincronizar agora");
-    AppendMenuW(menu, MF_STRING, kMenuAbrirLog, L"Abrir log");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kMenuSair, m_legendaSair.c_str());
-    AppendMenuW(menu, MF_STRING, kMenuForcaFechamento, L"Força Fechamento");
+    for (const TrayMenuEntry& entrada : m_menu) {
+        if (entrada.caption.empty()) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        AppendMenuW(menu, MF_STRING | (entrada.enabled ? 0 : MF_GRAYED), idDoMenu(entrada.item),
+                    corvexa::win::widen(entrada.caption).c_str());
+    }
     POINT ponto{};
     GetCursorPos(&ponto);
     // The menu closes when the user clicks elsewhere only if the window is

@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/desktop/SyncStatus.h"
+#include "shell/desktop/TrayLook.h"
 
 namespace corvexa::shell::win32 {
 
@@ -22,7 +24,7 @@ public:
     bool visivel() const { return m_visivel; }
     void definirEstado(SyncStatus::Estado estado, const std::wstring& dica);
     void balao(const std::wstring& titulo, const std::wstring& texto);
-    void definirLegendaSair(const std::wstring& legenda) { m_legendaSair = legenda; }
+    void definirMenu(const std::vector<TrayMenuEntry>& menu) { m_menu = menu; }
     // At the mouse pointer; the chosen item comes back as WM_COMMAND.
     void abrirMenu();
     // Explorer started again (TaskbarCreated): its tray has no icons.
@@ -37,7 +39,7 @@ private:
     bool m_visivel = false;
     SyncStatus::Estado m_estado = SyncStatus::Estado::Pronta;
     std::wstring m_dica = L"Corvexa";
-    std::wstring m_legendaSair = L"Sair da Aplicação";
+    std::vector<TrayMenuEntry> m_menu;
     HICON m_base = nullptr;
     HICON m_icone = nullptr;  // the base with the state's badge
 };

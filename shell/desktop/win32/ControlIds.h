@@ -32,14 +32,11 @@ enum IdDeControle : int {
     kIdRotulo,  // the plain labels and group boxes share it
 };
 
-// The tray menu's items.
-enum IdDoMenu : int {
-    kMenuRestaurar = 3000,
-    kMenuSincronizar,
-    kMenuAbrirLog,
-    kMenuSair,
-    kMenuForcaFechamento,
-};
+// The tray menu's items: a fixed base plus their place in TrayMenuItem.
+inline constexpr int kBaseDoMenu = 3000;
+constexpr int idDoMenu(TrayMenuItem item) {
+    return kBaseDoMenu + static_cast<int>(item);
+}
 
 // The tray icon's ID and callback (WM_APP + 1): lParam carries the mouse
 // message.

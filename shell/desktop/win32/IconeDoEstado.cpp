@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/desktop/TrayLook.h"
+
 namespace corvexa::shell::win32 {
 
 namespace {
@@ -48,16 +50,11 @@ bool lerPixels(HICON icone, int lado, std::vector<std::uint32_t>& pixels) {
     return true;
 }
 
+// Opaque BGRA of the state's badge colour.
 std::uint32_t corDoEstado(SyncStatus::Estado estado) {
-    switch (estado) {
-        case SyncStatus::Estado::Pronta:
-            return 0xFF1E8E3Eu;
-        case SyncStatus::Estado::Sincronizando:
-            return 0xFF1A73E8u;
-        case SyncStatus::Estado::Falhou:
-            break;
-    }
-    return 0xFFD93025u;
+    const BadgeColour cor = badgeColour(estado);
+    return 0xFF000000u | (std::uint32_t{cor.red} << 16) | (std::uint32_t{cor.green} << 8) |
+           cor.blue;
 }
 
 }  // namespace
@@ -66,9 +63,9 @@ HICON iconeDoEstado(HICON base, int lado, SyncStatus::Estado estado) {
     std::vector<std::uint32_t> pixels;
     if (!base || lado <= 0 || !lerPixels(base, lado, pixels))
         return nullptr;
-    const double raio = lado * 0.22;
+    const double raio = lado * kBadgeRadius;
     const double centro = lado - raio - 0.5;
-    const double borda = std::max(1.0, lado / 16.0);
+    const double borda = badgeRing(lado);
     const std::uint32_t cor = corDoEstado(estado);
     for (int y = 0; y < lado; ++y) {
         for (int x = 0; x < lado; ++x) {

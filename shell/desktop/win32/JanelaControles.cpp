@@ -161,7 +161,6 @@ void JanelaWin32::criarControles() {
     }
 
     SendMessageW(controle(Controle::editSenha), EM_SETPASSWORDCHAR, L'*', 0);
-    SendMessageW(controle(Controle::editMinutos), EM_SETLIMITTEXT, 4, 0);
     // The panels hold more than an edit box's default 32 K characters.
     for (const HWND painel : {controle(Controle::Memo1), m_memoLog})
         SendMessageW(painel, EM_SETLIMITTEXT, 0, 0);

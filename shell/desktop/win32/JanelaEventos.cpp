@@ -115,7 +115,7 @@ LRESULT JanelaWin32::tratar(UINT mensagem, WPARAM w, LPARAM l) {
                 PostMessageW(m_janela, kMsgMostrada, 0, 0);
             break;
         case kMsgMostrada:
-            if (m_presenter && !m_fechada && IsWindowVisible(m_janela))
+            if (m_presenter && !m_presenter->fechada() && IsWindowVisible(m_janela))
                 m_presenter->FormShow();
             return 0;
         case WM_SIZE:
@@ -124,7 +124,8 @@ LRESULT JanelaWin32::tratar(UINT mensagem, WPARAM w, LPARAM l) {
                 PostMessageW(m_janela, kMsgMinimizada, 0, 0);
             break;
         case kMsgMinimizada:
-            if (m_presenter && !m_fechada && IsWindowVisible(m_janela) && IsIconic(m_janela))
+            if (m_presenter && !m_presenter->fechada() && IsWindowVisible(m_janela) &&
+                IsIconic(m_janela))
                 m_presenter->ApplicationEvents1Minimize();
             return 0;
         case WM_CLOSE:
@@ -173,25 +174,9 @@ void JanelaWin32::comando(int id, int codigo, HWND origem) {
     Form1Presenter& p = *m_presenter;
     if (!origem) {
         // The tray menu.
-        switch (id) {
-            case kMenuRestaurar:
-                p.RestaurarAplicao1Click();
-                break;
-            case kMenuSincronizar:
-                p.cxBtn_syncClick();
-                break;
-            case kMenuAbrirLog:
-                p.AbrirLog1Click();
-                break;
-            case kMenuSair:
-                p.SairdaAplicao1Click();
-                break;
-            case kMenuForcaFechamento:
-                p.ForaFechamento1Click();
-                break;
-            default:
-                break;
-        }
+        const int item = id - kBaseDoMenu;
+        if (item >= 0 && item <= static_cast<int>(TrayMenuItem::ForaFechamento1))
+            p.menuClick(static_cast<TrayMenuItem>(item));
         return;
     }
     if (id == kIdLabel3 && codigo == STN_CLICKED) {
@@ -225,7 +210,7 @@ void JanelaWin32::comando(int id, int codigo, HWND origem) {
             p.cxButton_enviar_empresaClick();
             break;
         case Controle::btSair:
-            fecharJanela();
+            p.btSairClick();
             break;
         default:
             break;
@@ -233,8 +218,8 @@ void JanelaWin32::comando(int id, int codigo, HWND origem) {
 }
 
 void JanelaWin32::textoMudou(Controle mudado) {
-    if (mudado == Controle::editMinutos && !m_preenchendo) {
-        // Digits only, also when pasted.
+    if (m_soDigitos[static_cast<std::size_t>(mudado)] && !m_preenchendo) {
+        // ES_NUMBER lets a paste through: digits only, also then.
         const std::string digitado = texto(mudado);
         std::string digitos;
         for (const char c : digitado) {
@@ -274,12 +259,10 @@ HBRUSH JanelaWin32::pintar(HWND alvo, HDC dc, UINT mensagem) {
 }
 
 void JanelaWin32::fechar() {
-    if (m_fechada)
+    if (!m_presenter || m_presenter->fechada())
         return;
-    m_fechada = true;
     // FormClose stops the timer and takes the icon away.
-    if (m_presenter)
-        m_presenter->FormClose();
+    m_presenter->FormClose();
     ShowWindow(m_janela, SW_HIDE);
     PostQuitMessage(0);
 }

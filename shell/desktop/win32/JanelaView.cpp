@@ -115,6 +115,13 @@ void JanelaWin32::definirData(Controle c, const DateTime& data) {
     SendMessageW(controle(c), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&dia));
 }
 
+void JanelaWin32::limitarDigitos(Controle c, int maximo) {
+    const HWND caixa = controle(c);
+    SetWindowLongPtrW(caixa, GWL_STYLE, GetWindowLongPtrW(caixa, GWL_STYLE) | ES_NUMBER);
+    SendMessageW(caixa, EM_SETLIMITTEXT, static_cast<WPARAM>(maximo), 0);
+    m_soDigitos[static_cast<std::size_t>(c)] = true;
+}
+
 void JanelaWin32::acrescentarLog(const std::string& linha) {
     const std::wstring largo = comQuebrasDoWindows(widen(linha));
     const std::wstring novo = (m_linhasDoLog.empty() ? L"" : L"\r\n") + largo;
@@ -207,8 +214,8 @@ void JanelaWin32::mostrarBalao(const std::string& titulo, const std::string& tex
     m_bandeja->balao(widen(titulo), widen(texto));
 }
 
-void JanelaWin32::definirLegendaSair(const std::string& legenda) {
-    m_bandeja->definirLegendaSair(widen(legenda));
+void JanelaWin32::definirMenu(const std::vector<TrayMenuEntry>& menu) {
+    m_bandeja->definirMenu(menu);
 }
 
 // Boxes belong to the window while it shows; from the tray they stand on

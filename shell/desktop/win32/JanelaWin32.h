@@ -43,6 +43,7 @@ public:
     void mostrarControle(Controle controle, bool visivel) override;
     DateTime data(Controle controle) const override;
     void definirData(Controle controle, const DateTime& data) override;
+    void limitarDigitos(Controle controle, int maximo) override;
 
     void acrescentarLog(const std::string& linha) override;
     void removerPrimeirasLinhas(std::size_t quantas) override;
@@ -60,7 +61,7 @@ public:
     bool iconeVisivel() const override;
     void definirEstado(SyncStatus::Estado estado, const std::string& dica) override;
     void mostrarBalao(const std::string& titulo, const std::string& texto) override;
-    void definirLegendaSair(const std::string& legenda) override;
+    void definirMenu(const std::vector<TrayMenuEntry>& menu) override;
 
     void mostrarErro(const std::string& texto) override;
     bool perguntar(const std::string& pergunta) override;
@@ -117,9 +118,9 @@ private:
     HICON m_iconePequeno = nullptr;
     HBRUSH m_amarelo = nullptr;
 
-    std::deque<std::size_t> m_linhasDoLog;  // the log panel's lines, in UTF-16 units
+    std::deque<std::size_t> m_linhasDoLog;              // the log panel's lines, in UTF-16 units
+    std::array<bool, kQuantosControles> m_soDigitos{};  // limitarDigitos' boxes
     bool m_centrada = false;
-    bool m_fechada = false;
     bool m_ocupado = false;
     bool m_preenchendo = false;  // the view itself is setting a text
 };

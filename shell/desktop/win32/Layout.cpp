@@ -53,7 +53,7 @@ const std::array kTabela = {
     LinhaDeControle{P::Configuracoes, kEdit, L"", kCaixa, kBorda, 6, 70, 368, 23, id(C::edt_api), kFixo, Fonte::Mensagem, Cor::Normal, L"Caminho da Api Jason", L"Caminho da Api Jason"},
     LinhaDeControle{P::Configuracoes, kStatic, L"", kAviso, 0, 6, 95, 368, 28, id(C::lbAvisoApi), kFixo, Fonte::Mensagem, Cor::Aviso},
     LinhaDeControle{P::Configuracoes, kStatic, L"A CADA", kRotulo, 0, 16, 147, 50, 23, kIdRotulo},
-    LinhaDeControle{P::Configuracoes, kEdit, L"", kCaixa | ES_CENTER | ES_NUMBER, kBorda, 68, 147, 56, 23, id(C::editMinutos)},
+    LinhaDeControle{P::Configuracoes, kEdit, L"", kCaixa | ES_CENTER, kBorda, 68, 147, 56, 23, id(C::editMinutos)},
     LinhaDeControle{P::Configuracoes, kStatic, L"MINUTOS", kRotulo, 0, 130, 147, 70, 23, kIdRotulo},
     // LIGAR and DESLIGAR share one place: one of them shows.
     LinhaDeControle{P::Configuracoes, kButton, L"LIGAR", BS_PUSHBUTTON | WS_TABSTOP, 0, 254, 145, 110, 27, id(C::btn_ligar)},

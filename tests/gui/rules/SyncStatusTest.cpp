@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/sync/SyncRun.h"
+
 namespace corvexa::shell {
 namespace {
 
