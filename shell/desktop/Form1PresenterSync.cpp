@@ -66,7 +66,7 @@ void Form1Presenter::iniciarSync(bool automatica) {
     m_trabalho->executar(
         [programa, baloes, entrada, saida] {
             SyncRun run(*programa, *baloes);
-            *saida = run.executar(entrada);
+            *saida = run.run(entrada);
         },
         [this, saida, automatica, padrao = entrada.padrao](const std::optional<std::string>& erro) {
             m_status.terminou(m_clock.now(), SyncStatus::sucesso(*saida, padrao, erro.has_value()));

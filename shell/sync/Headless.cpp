@@ -63,7 +63,7 @@ int syncOnce(Programa& programa, bool fullPeriod) {
 
     StderrBalloons balloons;
     SyncRun run(programa, balloons);
-    const SyncSaida saida = run.executar(entrada);
+    const SyncSaida saida = run.run(entrada);
     if (!saida.executou) {
         std::fprintf(stderr, "Sem conexão de rede: nada foi enviado.\n");
         return kSaidaRecusada;

@@ -24,8 +24,8 @@ void SyncRun::insereAcerto() {
                   m_programa.clock().now());
 }
 
-net::FormPostResult SyncRun::postarPainel(const std::string& email, const std::string& json,
-                                          const std::string& api) {
+net::FormPostResult SyncRun::postDashboard(const std::string& email, const std::string& json,
+                                           const std::string& api) {
     const net::HttpsClient client(m_programa.settings().cafile);
     net::FormPostResult result = net::postForm(client, api, {{"email", email}, {"json", json}});
     if (result.error) {
@@ -38,16 +38,16 @@ net::FormPostResult SyncRun::postarPainel(const std::string& email, const std::s
 
 bool SyncRun::insere_dados(const std::string& email, const std::string& json,
                            const std::string& api) {
-    return postarPainel(email, json, api).accepted;
+    return postDashboard(email, json, api).accepted;
 }
 
-std::string SyncRun::gerarDocumento(const SyncEntrada& entrada) {
+std::string SyncRun::buildDocument(const SyncEntrada& entrada) {
     m_programa.consultas().setOptions(entrada.metricas);
     const auto prazo = m_programa.prazoBanco();
     return document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), m_programa.log());
 }
 
-SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
+SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     SyncSaida saida;
     if (!m_networkTest(entrada.api))
         return saida;
@@ -66,14 +66,14 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     const bool construirAntes = entrada.padrao && entrada.painelAmostra;
     std::string documento;
     if (construirAntes) {
-        documento = gerarDocumento(entrada);
+        documento = buildDocument(entrada);
         if (documento.empty()) {
             saida.documentoFalhou = true;
             return saida;
         }
     }
     const net::FormPostResult post =
-        postarPainel(entrada.email, construirAntes ? documento : entrada.jsonPainel, entrada.api);
+        postDashboard(entrada.email, construirAntes ? documento : entrada.jsonPainel, entrada.api);
     saida.aceito = post.accepted;
     if (!saida.aceito) {
         if (post.refusal) {
@@ -86,7 +86,7 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
 
     if (entrada.padrao) {
         if (!construirAntes)
-            documento = gerarDocumento(entrada);
+            documento = buildDocument(entrada);
         if (documento.empty()) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.

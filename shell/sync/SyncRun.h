@@ -72,7 +72,7 @@ public:
     }
     void setFeedMode(FeedMode feeds) { m_feeds = std::move(feeds); }
 
-    SyncSaida executar(const SyncEntrada& entrada);
+    SyncSaida run(const SyncEntrada& entrada);
 
     // The dashboard form post; true when the reply is exactly "1". A failed
     // request writes the two "Falha ao atualizar JSON - " lines.
@@ -81,10 +81,10 @@ public:
 private:
     // insere_dados with the whole result, for the run to say why a reply
     // was refused.
-    net::FormPostResult postarPainel(const std::string& email, const std::string& json,
-                                     const std::string& api);
+    net::FormPostResult postDashboard(const std::string& email, const std::string& json,
+                                      const std::string& api);
     // Builds the dashboard document; empty when the build failed and said why.
-    std::string gerarDocumento(const SyncEntrada& entrada);
+    std::string buildDocument(const SyncEntrada& entrada);
     void insereAcerto();
 
     Programa& m_programa;

@@ -65,7 +65,7 @@ protected:
 TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) {
     SyncRun run(*programa, balloons);
     log.append("linha anterior");
-    const SyncSaida saida = run.executar(entrada(true));
+    const SyncSaida saida = run.run(entrada(true));
     EXPECT_TRUE(saida.executou);
     EXPECT_TRUE(saida.aceito);
     ASSERT_TRUE(saida.jsonPainel.has_value());
@@ -90,7 +90,7 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     SyncRun run(*programa, balloons);
     SyncEntrada e = entrada(true);
     e.painelAmostra = true;
-    const SyncSaida saida = run.executar(e);
+    const SyncSaida saida = run.run(e);
     ASSERT_TRUE(saida.aceito);
     ASSERT_TRUE(saida.jsonPainel.has_value());
     const auto requests = standin->requests();
@@ -109,7 +109,7 @@ TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
     log.clear();
     SyncEntrada e = entrada(true);
     e.painelAmostra = true;
-    const SyncSaida saida = SyncRun(semTabelas, balloons).executar(e);
+    const SyncSaida saida = SyncRun(semTabelas, balloons).run(e);
     EXPECT_TRUE(saida.executou);
     EXPECT_FALSE(saida.aceito);
     EXPECT_FALSE(saida.jsonPainel);
@@ -142,7 +142,7 @@ TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
         log.clear();
         balloons.shown.clear();
         SyncRun run(*programa, balloons);
-        const SyncSaida saida = run.executar(entrada(true));
+        const SyncSaida saida = run.run(entrada(true));
         EXPECT_TRUE(saida.executou) << c.what;
         EXPECT_FALSE(saida.aceito) << c.what;
         EXPECT_FALSE(saida.jsonPainel) << c.what;
@@ -157,7 +157,7 @@ TEST_F(SyncRunTest, OfflineRunLeavesNoTrace) {
     SyncRun run(*programa, balloons);
     run.setNetworkTest([](const std::string&) { return false; });
     log.append("fica");
-    const SyncSaida saida = run.executar(entrada(true));
+    const SyncSaida saida = run.run(entrada(true));
     EXPECT_FALSE(saida.executou);
     EXPECT_EQ(log.lines, std::vector<std::string>{"fica"});
     EXPECT_TRUE(balloons.shown.empty());
@@ -175,7 +175,7 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     SyncEntrada e = entrada(false);
     e.novoenvio = "https://exemplo/api";
     e.qualidade = true;
-    SyncSaida saida = run.executar(e);
+    SyncSaida saida = run.run(e);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].dataInicio, DateTime::date(2026, 6, 1));
     EXPECT_EQ(runs[0].dataFim, DateTime::date(2026, 6, 15));
@@ -188,7 +188,7 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
 
     e.enviarCompleto = true;
-    saida = run.executar(e);
+    saida = run.run(e);
     EXPECT_EQ(saida.feedsComFalha, 1u);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].dataInicio, DateTime::date(1900, 1, 1));
@@ -202,7 +202,7 @@ TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
     semTabelas.iniciar();
     log.clear();
     SyncRun run(semTabelas, balloons);
-    const SyncSaida saida = run.executar(entrada(true));
+    const SyncSaida saida = run.run(entrada(true));
     EXPECT_TRUE(saida.aceito);
     EXPECT_TRUE(saida.documentoFalhou);
     EXPECT_FALSE(saida.jsonPainel) << "the next post must not send an empty document";
@@ -216,7 +216,7 @@ TEST_F(SyncRunTest, AnEmptyDashboardAddressFailsClearly) {
     run.setNetworkTest([](const std::string&) { return true; });
     SyncEntrada e = entrada(true);
     e.api.clear();
-    const SyncSaida saida = run.executar(e);
+    const SyncSaida saida = run.run(e);
     EXPECT_FALSE(saida.aceito);
     ASSERT_GE(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].rfind("Falha ao atualizar JSON - ", 0), 0u);
