@@ -45,6 +45,9 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     EXPECT_EQ(form.TrayIcon1().toolTip(), "Corvexa – última sincronização 10:15, falhou");
     EXPECT_EQ(w<QLabel>("lbStatus")->text(), "Corvexa – última sincronização 10:15, falhou");
     const QImage iconeFalhou = form.TrayIcon1().icon().pixmap(32, 32).toImage();
+    // The badge in the colour the presenter's rules give the state.
+    const BadgeColour vermelho = badgeColour(SyncStatus::Estado::Falhou);
+    EXPECT_EQ(iconeFalhou.pixelColor(24, 24), QColor(vermelho.red, vermelho.green, vermelho.blue));
 
     // A slow server: the window goes on, a second click and the ticks are ignored.
     standin->setReply(Reply::hang(std::chrono::milliseconds(1500)));
