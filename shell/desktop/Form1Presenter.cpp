@@ -77,6 +77,8 @@ void Form1Presenter::FormCreate() {
     m_view.mostrarControle(Controle::btnDesligar, false);
     editSenhaChange();  // the panel starts locked
     resetarDatas();
+    // The tray icon's badge and hint before it first shows.
+    mostrarStatus();
 
     // The files now; the connection goes to the worker, so that neither the
     // window nor the tray icon waits for it. Queued first: FormShow's refresh
@@ -110,7 +112,6 @@ void Form1Presenter::FormCreate() {
     }
 
     m_view.mostrarControle(Controle::btSair, !m_bandejaDisponivel);
-    mostrarStatus();
     if (m_bandejaDisponivel) {
         irParaBandeja();
         mostrarBalaoAtual();

@@ -35,7 +35,6 @@ QIcon iconeDoEstado(const QIcon& base, SyncStatus::Estado estado) {
 void TForm1::criarBandeja() {
     m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
     m_trayIcon->setObjectName("TrayIcon1");
-    m_trayIcon->setToolTip("Corvexa");
     pmMenu = new QMenu(this);
     pmMenu->setObjectName("pmMenu");
     m_trayIcon->setContextMenu(pmMenu);

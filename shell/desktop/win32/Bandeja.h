@@ -38,7 +38,7 @@ private:
     HINSTANCE m_instancia;
     bool m_visivel = false;
     SyncStatus::Estado m_estado = SyncStatus::Estado::Pronta;
-    std::wstring m_dica = L"Corvexa";
+    std::wstring m_dica;  // the presenter's status line
     std::vector<TrayMenuEntry> m_menu;
     HICON m_base = nullptr;
     HICON m_icone = nullptr;  // the base with the state's badge
