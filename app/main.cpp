@@ -5,11 +5,11 @@
 
 #include "core/PathText.h"
 #include "platform/Platform.h"
-#include "shell/CommandLine.h"
-#include "shell/Headless.h"
+#include "shell/sync/CommandLine.h"
+#include "shell/sync/Headless.h"
 
 #ifdef CORVEXA_HAS_DESKTOP
-#include "shell/Desktop.h"
+#include "shell/desktop/Desktop.h"
 #endif
 #ifdef _WIN32
 #include "app/win/WindowsEntry.h"

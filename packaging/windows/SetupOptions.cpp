@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "net/Url.h"
-#include "shell/IniFile.h"
+#include "shell/settings/IniFile.h"
 
 namespace corvexa::setup {
 

@@ -1,4 +1,4 @@
-#include "shell/InstallationCheck.h"
+#include "shell/sync/InstallationCheck.h"
 
 #include <gtest/gtest.h>
 

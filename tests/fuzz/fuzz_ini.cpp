@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/IniFile.h"
+#include "shell/settings/IniFile.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -42,7 +42,7 @@ TEST_F(RegistrationTest, SendsWhatTheBoxesShowWithTheInstallationPassword) {
     EXPECT_EQ(linhasDoLog(),
               (QStringList{"Empresa cadastrada com sucesso.", "A senha padrão é 654321.",
                            "O admin poderá alterar no painel web.", "15/06/2026 - 10:15:00", ""}));
-    EXPECT_EQ(form.programa().empresa().fantasia, "Padaria PÃO Bom");
+    EXPECT_EQ(programa().empresa().fantasia, "Padaria PÃO Bom");
 
     // The log file has every line the panel showed, the password masked,
     // and it is the test's own, not the user's.

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "platform/nix/AutostartEntry.h"
-#include "shell/PanelLock.h"
+#include "shell/desktop/PanelLock.h"
 #include "tests/gui/WindowFixture.h"
 
 namespace corvexa::shell::gui {
@@ -15,8 +15,8 @@ class SettingsPanelTest : public WindowTest {
 protected:
     // Whether every control the code governs is in the given state.
     void esperaPainel(bool aberto, const char* quando) {
-        for (const PanelLock::Controle& c : PanelLock::controles()) {
-            const std::string nome(c.nome);
+        for (const PanelLock::Travado& c : PanelLock::controles()) {
+            const std::string nome(nomeDoControle(c.controle));
             QWidget* controle = w(nome.c_str());
             ASSERT_NE(controle, nullptr);
             const bool estado = c.propriedade == PanelLock::Propriedade::Habilitado

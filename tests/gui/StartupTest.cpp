@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 
-#include "shell/window/QtTranslations.h"
+#include "shell/desktop/qt/QtTranslations.h"
 #include "tests/gui/ServidorMudo.h"
 #include "tests/gui/WindowFixture.h"
 
@@ -49,7 +49,7 @@ TEST_F(StartupTest, AutomaticSyncOnShowsDesligarArmsTheCountdownAndGoesToTheTray
     EXPECT_TRUE(w<QLabel>("Labversao")->text().startsWith("Versão: "));
     EXPECT_GT(w<QLabel>("Labversao")->text().size(), QString("Versão: ").size());
     EXPECT_EQ(w<QPlainTextEdit>("Memo1")->toPlainText().toStdString(),
-              lerArquivo(form.programa().pastas().amostraJson()));
+              lerArquivo(programa().pastas().amostraJson()));
     EXPECT_FALSE(w<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
     EXPECT_TRUE(w<QPlainTextEdit>("Memo_log")->isReadOnly());
     EXPECT_EQ(w<QPlainTextEdit>("Memo_log")->document()->defaultTextOption().alignment() &
@@ -69,7 +69,7 @@ TEST_F(StartupTest, AutomaticSyncOnShowsDesligarArmsTheCountdownAndGoesToTheTray
 
     // The company record, CNPJ and e-mail in lower case, read on the worker.
     ASSERT_TRUE(esperar([&] { return !w<QLineEdit>("DBEdit_cnpj")->text().isEmpty(); }));
-    EXPECT_EQ(form.programa().vCNPJ(), "12.345.678/0001-90");
+    EXPECT_EQ(programa().vCNPJ(), "12.345.678/0001-90");
     EXPECT_EQ(w<QLineEdit>("DBEdit_email")->text(), "contato@paobom.com.br");
     EXPECT_EQ(w<QLineEdit>("DBEdit_fantasia")->text(), "Padaria PÃO Bom");
     EXPECT_EQ(w<QLineEdit>("DBEdit_cnpj")->text(), "12.345.678/0001-90");
@@ -171,7 +171,7 @@ TEST_F(StartupTest, ShowingTheWindowWithoutTheCompanyRecordReportsTheErrorInAMes
     }));
     EXPECT_EQ(caixa->windowTitle(), "Corvexa");
     EXPECT_FALSE(caixa->text().isEmpty());
-    EXPECT_EQ(form.programa().vCNPJ(), "");
+    EXPECT_EQ(programa().vCNPJ(), "");
     caixa->accept();
 }
 

@@ -41,10 +41,13 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
                                           "15/06/2026 - 10:15:00", ""}));
     EXPECT_EQ(form.textoBalao(), "Erro ao enviar os dados.");
     EXPECT_EQ(w<QPlainTextEdit>("Memo1")->toPlainText(), amostra);
-    EXPECT_EQ(form.status().estado(), SyncStatus::Estado::Falhou);
+    EXPECT_EQ(status().estado(), SyncStatus::Estado::Falhou);
     EXPECT_EQ(form.TrayIcon1().toolTip(), "Corvexa – última sincronização 10:15, falhou");
     EXPECT_EQ(w<QLabel>("lbStatus")->text(), "Corvexa – última sincronização 10:15, falhou");
     const QImage iconeFalhou = form.TrayIcon1().icon().pixmap(32, 32).toImage();
+    // The badge in the colour the presenter's rules give the state.
+    const BadgeColour vermelho = badgeColour(SyncStatus::Estado::Falhou);
+    EXPECT_EQ(iconeFalhou.pixelColor(24, 24), QColor(vermelho.red, vermelho.green, vermelho.blue));
 
     // A slow server: the window goes on, a second click and the ticks are ignored.
     standin->setReply(Reply::hang(std::chrono::milliseconds(1500)));
@@ -62,10 +65,10 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     ASSERT_TRUE(esperar([&] { return linhasDoLog().count(kRecusaEmAndamento) == 2; }));
     EXPECT_EQ(linhasDoLog().mid(linhasDoLog().size() - 2),
               (QStringList{kRecusaEmAndamento, kRecusaEmAndamento}));
-    const int antes = form.contagem().restante();
+    const int antes = contagem().restante();
     for (int i = 0; i < 3; ++i)
         form.Timer1Timer();
-    EXPECT_EQ(form.contagem().restante(), antes) << "no tick is counted during a run";
+    EXPECT_EQ(contagem().restante(), antes) << "no tick is counted during a run";
     ASSERT_TRUE(terminou());
 
     const QString documento = w<QPlainTextEdit>("Memo1")->toPlainText();
@@ -117,7 +120,7 @@ TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox
     EXPECT_FALSE(timer->isActive()) << "stopped while the run works";
     ASSERT_TRUE(esperar([&] { return !form.emExecucao(); }));
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(form.contagem().restante(), 60);
+    EXPECT_EQ(contagem().restante(), 60);
     EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
     EXPECT_EQ(form.dataInicio(), DateTime::date(2020, 1, 1)) << "the run took the pickers as shown";
     EXPECT_EQ(w<QLabel>("lbDatahora")->text(), "15/06/2026 10:15:00") << "feed mode";
@@ -131,7 +134,7 @@ TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox
         form.Timer1Timer();
     EXPECT_FALSE(form.emExecucao());
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(form.contagem().restante(), 120) << "the box is read again, saved or not";
+    EXPECT_EQ(contagem().restante(), 120) << "the box is read again, saved or not";
     EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
     EXPECT_EQ(standin->requests().size(), 1u);
 }

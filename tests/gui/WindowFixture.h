@@ -16,8 +16,9 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "shell/window/TForm1.h"
+#include "shell/desktop/qt/TForm1.h"
 #include "tests/support/DatabaseSuite.h"
+#include "tests/support/Form1PresenterProbe.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -127,6 +128,17 @@ protected:
     }
 
     AppSettings salvo() const { return loadAppSettings(config.path(), {}); }
+
+    // Behind the window: the engine, the countdown and the runs' state.
+    const Programa& programa() const {
+        return Form1PresenterProbe::programa(Form1PresenterProbe::de(*janela));
+    }
+    const Countdown& contagem() const {
+        return Form1PresenterProbe::contagem(Form1PresenterProbe::de(*janela));
+    }
+    const SyncStatus& status() const {
+        return Form1PresenterProbe::status(Form1PresenterProbe::de(*janela));
+    }
 
     testing::TempFolder config;
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};

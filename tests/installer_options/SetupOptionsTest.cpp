@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/IniFile.h"
+#include "shell/settings/IniFile.h"
 
 namespace corvexa::setup {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/LogFile.h"
+#include "shell/log/LogFile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/Platform.h"
-#include "shell/Programa.h"
-#include "shell/StreamLog.h"
+#include "shell/log/StreamLog.h"
+#include "shell/sync/Programa.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::shell {

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "shell/AutoSyncButtons.h"
 #include "tests/presenter/VistaDeTeste.h"
+#include "tests/support/Form1PresenterProbe.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -32,9 +32,11 @@ protected:
     }
 
     Form1Presenter& abrir(bool bandeja = true) {
+        presenter.reset();
+        sistema = std::make_unique<SistemaDeTeste>(*vista, config.path());
         presenter = std::make_unique<Form1Presenter>(
             *vista, Pastas{platform::programFolder(), config.path()}, clock, bandeja, nullptr,
-            config.path() / "Corvexa.log");
+            config.path() / "Corvexa.log", sistema.get());
         vista->presenter = presenter.get();
         presenter->FormCreate();
         return *presenter;
@@ -58,6 +60,7 @@ protected:
     testing::TempFolder config;
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
     std::unique_ptr<VistaDeTeste> vista = std::make_unique<VistaDeTeste>();
+    std::unique_ptr<SistemaDeTeste> sistema;
     std::unique_ptr<Form1Presenter> presenter;
 };
 
@@ -120,11 +123,11 @@ TEST_F(Form1PresenterTest, ARunWorksOnTheWorkerAndHandsItsResultToTheInterfaceTh
     EXPECT_FALSE(vista->habilitado(Controle::cxBtn_sync));
     EXPECT_EQ(vista->estado, SyncStatus::Estado::Sincronizando);
     // Meanwhile clicks are refused with a line, ticks are not counted.
-    const int restante = p.contagem().restante();
+    const int restante = Form1PresenterProbe::contagem(p).restante();
     p.Timer1Timer();
     p.cxBtn_syncClick();
     p.Label3Click();
-    EXPECT_EQ(p.contagem().restante(), restante);
+    EXPECT_EQ(Form1PresenterProbe::contagem(p).restante(), restante);
 
     // Done on the worker, but nothing reaches the window until the
     // interface thread takes it.
@@ -296,6 +299,132 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
     }
 }
 
+// The presenter's rules as any view sees them, one row each: what the
+// window shows, in order, while the user and the worker act.
+TEST_F(Form1PresenterTest, RulesAsTheViewSeesThem) {
+    standin::ApiStandin standin({0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+    const std::string pergunta = std::string("perguntar ") + kPerguntaReiniciar;
+    using Passos = std::vector<std::string>;
+    struct Regra {
+        const char* nome;
+        std::string config;  // app.ini's [config] lines beside cafile and api
+        Reply resposta;
+        std::function<void(Form1Presenter&)> acao;
+        Passos passos;                                // what the view shows, in order
+        std::size_t pedidos = 0;                      // posts the stand-in received
+        bool somenteLeitura = false;                  // app.ini cannot be saved
+        bool simAoReiniciar = false;                  // the answer to DESLIGAR's question
+        std::function<void(Form1Presenter&)> depois;  // a row's own checks
+    };
+    const auto clicar = [](Form1Presenter& p) { p.cxBtn_syncClick(); };
+    const Passos sincronizou = {"ocupado", "estado Sincronizando", "balão Nova sincronização :)",
+                                "estado Pronta", "livre"};
+    const Regra regras[] = {
+        // The status after each kind of run.
+        {"feed mode, accepted", "", Reply::fixed(200, "1"), clicar, sincronizou, 1},
+        {"refused",
+         "",
+         Reply::fixed(200, "0"),
+         clicar,
+         {"ocupado", "estado Sincronizando", "balão Erro ao enviar os dados.", "estado Falhou",
+          "livre"},
+         1},
+        {"failed request",
+         "",
+         Reply::fixed(500, "1"),
+         clicar,
+         {"ocupado", "estado Sincronizando", "balão Erro ao enviar os dados.", "estado Falhou",
+          "livre"},
+         1},
+        {"Padrao, the sample's document not built: nothing posted",
+         "Estoque_GERAL=1",
+         Reply::fixed(200, "1"),
+         clicar,
+         {"ocupado", "estado Sincronizando", "estado Falhou", "livre"},
+         0},
+        // Clicks and ticks during a run: refused with a line, not counted.
+        {"clicks and ticks during a run",
+         "ligado=S\ntempo=5",
+         Reply::hang(std::chrono::milliseconds(1500)),
+         [](Form1Presenter& p) {
+             p.cxBtn_syncClick();
+             const int restante = Form1PresenterProbe::contagem(p).restante();
+             for (int i = 0; i < 3; ++i)
+                 p.Timer1Timer();
+             EXPECT_EQ(Form1PresenterProbe::contagem(p).restante(), restante);
+             p.cxBtn_syncClick();
+             p.Label3Click();
+             p.cxButton_enviar_empresaClick();
+         },
+         {"ocupado", "estado Sincronizando", "recusa", "recusa", "recusa",
+          "balão Nova sincronização :)", "estado Pronta", "livre"},
+         1},
+        // A box that blocks holds nothing: the countdown goes on behind it.
+        {"ticks during an error box",
+         "ligado=S\ntempo=5",
+         Reply::fixed(200, "1"),
+         [this](Form1Presenter& p) {
+             vista->enquantoOErro = [&p] {
+                 for (int i = 0; i < 3; ++i)
+                     p.Timer1Timer();
+             };
+             p.FormShow();  // no database: the company record fails in a box
+         },
+         {"erro"},
+         0,
+         false,
+         false,
+         [](Form1Presenter& p) { EXPECT_EQ(Form1PresenterProbe::contagem(p).restante(), 297); }},
+        // LIGAR and DESLIGAR: the file, then the start-up entry, then the rest.
+        {"LIGAR", "", Reply::fixed(200, "1"), [](Form1Presenter& p) { p.btn_ligarClick(); },
+         Passos{"salvar S", "mostrar DESLIGAR"}},
+        {"LIGAR, save fails", "", Reply::fixed(200, "1"),
+         [](Form1Presenter& p) { p.btn_ligarClick(); }, Passos{"erro"}, 0, true},
+        {"DESLIGAR, yes", "ligado=S", Reply::fixed(200, "1"),
+         [](Form1Presenter& p) { p.btnDesligarClick(); },
+         Passos{"salvar N", pergunta, "reiniciar", "fechar"}, 0, false, true},
+        {"DESLIGAR, no", "ligado=S", Reply::fixed(200, "1"),
+         [](Form1Presenter& p) { p.btnDesligarClick(); }, Passos{"salvar N", pergunta, "fechar"}},
+        {"DESLIGAR, save fails", "ligado=S", Reply::fixed(200, "1"),
+         [](Form1Presenter& p) { p.btnDesligarClick(); }, Passos{"erro"}, 0, true, true},
+        // Closed with a result still queued: dropped, no box after close.
+        {"closed with a result queued",
+         "",
+         Reply::fixed(200, "1"),
+         [](Form1Presenter& p) {
+             p.FormShow();
+             ASSERT_TRUE(p.terminarTrabalho(30000));
+             p.FormClose();
+         },
+         {}},
+    };
+    for (const Regra& regra : regras) {
+        SCOPED_TRACE(regra.nome);
+        vista = std::make_unique<VistaDeTeste>();
+        comAppIni("cafile=" + (config.path() / "ca.pem").string() + "\napi=" + standin.baseUrl() +
+                  "/app.php\n" + regra.config);
+        standin.setReply(regra.resposta);
+        const std::size_t antes = standin.requests().size();
+        Form1Presenter& p = abrir();
+        ASSERT_TRUE(p.terminarTrabalho(30000));  // start-up's connection
+        p.drenar();
+        std::filesystem::permissions(config.path() / "app.ini",
+                                     regra.somenteLeitura ? std::filesystem::perms::owner_read
+                                                          : std::filesystem::perms::owner_all);
+        vista->resposta = regra.simAoReiniciar;
+        vista->gravando = true;
+        regra.acao(p);
+        ASSERT_TRUE(p.terminarTrabalho(30000));
+        p.drenar();
+        EXPECT_EQ(vista->passos, regra.passos);
+        EXPECT_EQ(standin.requests().size() - antes, regra.pedidos);
+        if (regra.depois)
+            regra.depois(p);
+        std::filesystem::permissions(config.path() / "app.ini", std::filesystem::perms::owner_all);
+        presenter.reset();
+    }
+}
+
 // An automatic run that ends in an error box: on Windows the box is modal,
 // and the countdown must already be running behind it.
 TEST_F(Form1PresenterTest, NoBoxHoldsTheSchedule) {
@@ -308,7 +437,7 @@ TEST_F(Form1PresenterTest, NoBoxHoldsTheSchedule) {
     int restanteSobACaixa = 0;
     vista->enquantoErroAberto = [&](const std::string&) {
         timerSobACaixa = vista->timer;
-        restanteSobACaixa = p.contagem().restante();
+        restanteSobACaixa = Form1PresenterProbe::contagem(p).restante();
     };
     for (int i = 0; i < 60 && !p.emExecucao(); ++i)
         p.Timer1Timer();

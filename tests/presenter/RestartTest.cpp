@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "shell/Form1Presenter.h"
+#include "shell/desktop/Form1Presenter.h"
 #include "tests/presenter/VistaDeTeste.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
@@ -75,7 +75,7 @@ protected:
         std::ofstream(config.path() / "app.ini") << "[config]\n" << appIni << "\n";
         presenter = std::make_unique<Form1Presenter>(
             vista, Pastas{platform::programFolder(), config.path()}, clock, true, nullptr,
-            config.path() / "Corvexa.log");
+            config.path() / "Corvexa.log", &sistema);
         vista.presenter = presenter.get();
         presenter->FormCreate();
     }
@@ -101,6 +101,17 @@ protected:
     testing::TempFolder config;
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
     VistaDeTeste vista;
+    // The restart's new copy, as the test starts it; the start-up entry is
+    // left alone (it is the user's own).
+    struct Sistema : DesktopSystem {
+        void applyStartupEntry(bool, const std::vector<std::string>&) override {}
+        bool refreshStartupEntry(const std::vector<std::string>&) override { return false; }
+        void startCopy(const std::vector<std::string>& a) override {
+            if (iniciar)
+                iniciar(a);
+        }
+        std::function<void(const std::vector<std::string>&)> iniciar;
+    } sistema;
     std::unique_ptr<Form1Presenter> presenter;
 };
 
@@ -113,10 +124,10 @@ TEST_F(RestartTest, TheOldCopyLetsGoOfTheDatabaseBeforeTheNewOneStarts) {
     // the same file.
     std::string novaCopia;
     std::vector<std::string> argumentos;
-    presenter->setIniciarCopia([&](const std::vector<std::string>& a) {
+    sistema.iniciar = [&](const std::vector<std::string>& a) {
         argumentos = a;
         novaCopia = checar();
-    });
+    };
     vista.responder = [](const std::string&) { return true; };
     presenter->btnDesligarClick();
     EXPECT_EQ(argumentos, (std::vector<std::string>{"--config-dir", config.path().string()}));

@@ -1,4 +1,4 @@
-#include "shell/BancoIni.h"
+#include "shell/settings/BancoIni.h"
 
 #include <gtest/gtest.h>
 

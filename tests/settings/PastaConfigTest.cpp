@@ -1,4 +1,4 @@
-#include "shell/PastaConfig.h"
+#include "shell/settings/PastaConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/CommandLine.h"
+#include "shell/sync/CommandLine.h"
 
 #include <gtest/gtest.h>
 

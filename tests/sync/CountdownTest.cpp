@@ -1,4 +1,4 @@
-#include "shell/Countdown.h"
+#include "shell/sync/Countdown.h"
 
 #include <gtest/gtest.h>
 

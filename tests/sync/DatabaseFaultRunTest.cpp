@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "shell/SyncRun.h"
+#include "shell/sync/SyncRun.h"
 #include "tests/support/PrivateServer.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -70,7 +70,7 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
         entrada.metricas.sincVendas = true;
 
         c.lose(server);
-        const SyncSaida falha = SyncRun(programa, balloons).executar(entrada);
+        const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
         EXPECT_TRUE(falha.aceito);
         EXPECT_FALSE(falha.jsonPainel.has_value());
         EXPECT_TRUE(hasLineStartingWith(log.lines, "Falha ao Criar JSON - "));
@@ -81,7 +81,7 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
 
         c.restore(server);
         log.lines.clear();
-        const SyncSaida seguinte = SyncRun(programa, balloons).executar(entrada);
+        const SyncSaida seguinte = SyncRun(programa, balloons).run(entrada);
         EXPECT_TRUE(seguinte.jsonPainel.has_value());
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     }

@@ -1,4 +1,4 @@
-#include "shell/SyncRun.h"
+#include "shell/sync/SyncRun.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ protected:
 TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) {
     SyncRun run(*programa, balloons);
     log.append("linha anterior");
-    const SyncSaida saida = run.executar(entrada(true));
+    const SyncSaida saida = run.run(entrada(true));
     EXPECT_TRUE(saida.executou);
     EXPECT_TRUE(saida.aceito);
     ASSERT_TRUE(saida.jsonPainel.has_value());
@@ -90,7 +90,7 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     SyncRun run(*programa, balloons);
     SyncEntrada e = entrada(true);
     e.painelAmostra = true;
-    const SyncSaida saida = run.executar(e);
+    const SyncSaida saida = run.run(e);
     ASSERT_TRUE(saida.aceito);
     ASSERT_TRUE(saida.jsonPainel.has_value());
     const auto requests = standin->requests();
@@ -103,7 +103,7 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     // is the gate before the feeds, and the panel is never rebuilt there.
     SyncEntrada feeds = entrada(false);
     feeds.painelAmostra = true;
-    ASSERT_TRUE(run.executar(feeds).aceito);
+    ASSERT_TRUE(run.run(feeds).aceito);
     ASSERT_EQ(standin->requests().size(), 2u);
     EXPECT_EQ(standin->requests()[1].formFields.at(1).second, feeds.jsonPainel);
 }
@@ -116,7 +116,7 @@ TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
     log.clear();
     SyncEntrada e = entrada(true);
     e.painelAmostra = true;
-    const SyncSaida saida = SyncRun(semTabelas, balloons).executar(e);
+    const SyncSaida saida = SyncRun(semTabelas, balloons).run(e);
     EXPECT_TRUE(saida.executou);
     EXPECT_FALSE(saida.aceito);
     EXPECT_FALSE(saida.jsonPainel);
@@ -149,7 +149,7 @@ TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
         log.clear();
         balloons.shown.clear();
         SyncRun run(*programa, balloons);
-        const SyncSaida saida = run.executar(entrada(true));
+        const SyncSaida saida = run.run(entrada(true));
         EXPECT_TRUE(saida.executou) << c.what;
         EXPECT_FALSE(saida.aceito) << c.what;
         EXPECT_FALSE(saida.jsonPainel) << c.what;
@@ -164,7 +164,7 @@ TEST_F(SyncRunTest, OfflineRunLeavesNoTrace) {
     SyncRun run(*programa, balloons);
     run.setNetworkTest([](const std::string&) { return false; });
     log.append("fica");
-    const SyncSaida saida = run.executar(entrada(true));
+    const SyncSaida saida = run.run(entrada(true));
     EXPECT_FALSE(saida.executou);
     EXPECT_EQ(log.lines, std::vector<std::string>{"fica"});
     EXPECT_TRUE(balloons.shown.empty());
@@ -182,7 +182,7 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     SyncEntrada e = entrada(false);
     e.novoenvio = "https://exemplo/api";
     e.qualidade = true;
-    SyncSaida saida = run.executar(e);
+    SyncSaida saida = run.run(e);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].dataInicio, DateTime::date(2026, 6, 1));
     EXPECT_EQ(runs[0].dataFim, DateTime::date(2026, 6, 15));
@@ -198,7 +198,7 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     e.enviarCompleto = true;
     balloons.shown.clear();
     log.append("linha do envio que falhou");
-    saida = run.executar(e);
+    saida = run.run(e);
     EXPECT_EQ(saida.feedsComFalha, 1u);
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"linha do envio que falhou",
@@ -217,7 +217,7 @@ TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
     semTabelas.iniciar();
     log.clear();
     SyncRun run(semTabelas, balloons);
-    const SyncSaida saida = run.executar(entrada(true));
+    const SyncSaida saida = run.run(entrada(true));
     EXPECT_TRUE(saida.aceito);
     EXPECT_TRUE(saida.documentoFalhou);
     EXPECT_FALSE(saida.jsonPainel) << "the next post must not send an empty document";
@@ -231,7 +231,7 @@ TEST_F(SyncRunTest, AnEmptyDashboardAddressFailsClearly) {
     run.setNetworkTest([](const std::string&) { return true; });
     SyncEntrada e = entrada(true);
     e.api.clear();
-    const SyncSaida saida = run.executar(e);
+    const SyncSaida saida = run.run(e);
     EXPECT_FALSE(saida.aceito);
     ASSERT_GE(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].rfind("Falha ao atualizar JSON - ", 0), 0u);

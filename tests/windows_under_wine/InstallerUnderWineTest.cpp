@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/IniFile.h"
+#include "shell/settings/IniFile.h"
 #include "tests/windows_under_wine/WineRun.h"
 
 namespace corvexa::wine {

@@ -17,8 +17,8 @@
 #include <memory>
 #include <thread>
 
-#include "shell/IniFile.h"
-#include "shell/win32/ControlIds.h"
+#include "shell/desktop/win32/ControlIds.h"
+#include "shell/settings/IniFile.h"
 #include "tests/windows_under_wine/WineDatabase.h"
 #include "tests/windows_under_wine/WineRun.h"
 #include "tools/api-standin/ApiStandin.h"

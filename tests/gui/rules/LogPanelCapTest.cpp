@@ -1,4 +1,4 @@
-#include "shell/LogPanelCap.h"
+#include "shell/desktop/LogPanelCap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-#include "shell/SyncStatus.h"
+#include "shell/desktop/SyncStatus.h"
 
 #include <gtest/gtest.h>
+
+#include "shell/sync/SyncRun.h"
 
 namespace corvexa::shell {
 namespace {

@@ -1,4 +1,5 @@
-#include "shell/TrayRules.h"
+#include "shell/desktop/TrayRules.h"
+#include "shell/settings/AvisoEndereco.h"
 
 #include <gtest/gtest.h>
 

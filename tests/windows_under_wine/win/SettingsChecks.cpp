@@ -12,10 +12,10 @@
 #include "platform/Platform.h"
 #include "platform/win/StartupEntry.h"
 #include "platform/win/tests/Check.h"
-#include "shell/AppSettings.h"
-#include "shell/AutoSyncButtons.h"
-#include "shell/IniFile.h"
-#include "shell/LogFile.h"
+#include "shell/log/LogFile.h"
+#include "shell/settings/AppSettings.h"
+#include "shell/settings/IniFile.h"
+#include "shell/settings/SalvaConfiguracoes.h"
 
 namespace fs = std::filesystem;
 using corvexa::wintest::TempFolder;

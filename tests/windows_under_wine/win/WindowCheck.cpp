@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/win/WideText.h"
-#include "shell/win32/ControlIds.h"
+#include "shell/desktop/win32/ControlIds.h"
 
 namespace {
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/Platform.h"
+#include "shell/settings/Pastas.h"
+#include "shell/sync/CommandLine.h"
+
+namespace corvexa::shell {
+
+// The desktop program: takes the single-instance lock "Corvexa" (a second
+// copy ends at once with 0), creates the main window in the tray and runs
+// the window system's loop until the window closes. Returns the exit code.
+// Each view (Qt, Win32) provides it.
+int runDesktop(int argc, char** argv, const CommandLine& line);
+
+// What every view does before it builds the window: the single-instance
+// lock, and the folders of this run. Nothing for a second copy, which then
+// ends at once, touching neither the database nor the settings.
+struct DesktopStart {
+    std::unique_ptr<platform::SingleInstanceLock> lock;
+    Pastas pastas;
+};
+std::optional<DesktopStart> startDesktop(const CommandLine& line);
+
+}  // namespace corvexa::shell

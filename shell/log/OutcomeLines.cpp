@@ -1,0 +1,17 @@
+#include "shell/log/OutcomeLines.h"
+
+namespace corvexa::shell {
+
+std::string dateTimeLine(const DateTime& when) {
+    return formatDdMmYyyy(when) + " - " + formatHhMmSs(when);
+}
+
+void appendOutcome(LogSink& log, std::initializer_list<std::string_view> lines,
+                   const DateTime& when) {
+    for (const std::string_view line : lines)
+        log.append(std::string(line));
+    log.append(dateTimeLine(when));
+    log.append("");
+}
+
+}  // namespace corvexa::shell

@@ -1,0 +1,13 @@
+#include "shell/settings/AvisoEndereco.h"
+
+#include "net/Url.h"
+
+namespace corvexa::shell {
+
+std::string avisoEndereco(const std::string& endereco) {
+    if (endereco.empty() || net::isHttpsAddress(endereco))
+        return {};
+    return "O endereço precisa começar com https://";
+}
+
+}  // namespace corvexa::shell

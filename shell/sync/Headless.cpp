@@ -1,0 +1,102 @@
+#include "shell/sync/Headless.h"
+
+#include <cstdio>
+
+#include "core/FileText.h"
+#include "document/GerarJSON.h"
+#include "platform/Platform.h"
+#include "shell/log/LogFile.h"
+#include "shell/log/StreamLog.h"
+#include "shell/settings/PastaConfig.h"
+#include "shell/sync/InstallationCheck.h"
+#include "shell/sync/MetricSnapshot.h"
+#include "shell/sync/Programa.h"
+#include "shell/sync/SyncRun.h"
+
+namespace corvexa::shell {
+
+namespace {
+
+// Exit codes of --sync-once besides 0, everything sent and accepted (see
+// usageText).
+constexpr int kSaidaRecusada = 1;       // post refused or failed, document not built, offline
+constexpr int kSaidaFeedsFalharam = 3;  // post accepted, at least one feed failed
+
+class StderrBalloons : public BalloonSink {
+public:
+    void show(const std::string& text) override {
+        std::fprintf(stderr, "[balão] %s\n", text.c_str());
+    }
+};
+
+int printDashboard(Programa& programa) {
+    programa.consultas().setOptions(metricOptionsOf(programa.settings()));
+    std::string text;
+    {
+        const auto prazo = programa.prazoBanco();
+        text = document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
+    }
+    if (text.empty())
+        return 1;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+int syncOnce(Programa& programa, bool fullPeriod) {
+    const AppSettings& s = programa.settings();
+    const DateTime hoje = programa.clock().now();
+    SyncEntrada entrada;
+    entrada.maskInicio = DateTime::date(hoje.year, hoje.month, 1);
+    entrada.maskFim = hoje.dateOnly();
+    entrada.enviarCompleto = fullPeriod;
+    entrada.email = s.email;
+    entrada.jsonPainel = readFileBytes(programa.pastas().amostraJson());
+    entrada.painelAmostra = true;  // a new process: the panel never left the sample
+    entrada.api = s.api;
+    entrada.novoenvio = s.novoenvio;
+    entrada.padrao = s.Estoque_GERAL;
+    entrada.pagarReceber = s.PagareReceber;
+    entrada.qualidade = s.Qualidade;
+    entrada.vendasApp = s.VendasApp;
+    entrada.metricas = metricOptionsOf(s);
+
+    StderrBalloons balloons;
+    SyncRun run(programa, balloons);
+    const SyncSaida saida = run.run(entrada);
+    if (!saida.executou) {
+        std::fprintf(stderr, "Sem conexão de rede: nada foi enviado.\n");
+        return kSaidaRecusada;
+    }
+    if (!saida.aceito || saida.documentoFalhou) {
+        return kSaidaRecusada;
+    }
+    return saida.feedsComFalha > 0 ? kSaidaFeedsFalharam : 0;
+}
+
+}  // namespace
+
+int runHeadless(const CommandLine& line, const std::filesystem::path& programFolder) {
+    const Pastas pastas = pastasDoPrograma(programFolder, line.configDir);
+    SystemClock clock;
+    if (line.modo == CommandLine::Modo::Check) {
+        return verificarInstalacao(pastas, stdout) == 0 ? 0 : 1;
+    }
+    if (line.modo != CommandLine::Modo::PrintDashboard &&
+        line.modo != CommandLine::Modo::SyncOnce) {
+        return 2;
+    }
+    // The document goes to standard output alone; log lines then go to
+    // standard error.
+    StreamLog terminal(line.modo == CommandLine::Modo::PrintDashboard ? stderr : stdout);
+    LogFile file(platform::userDataFolder() / "Corvexa.log");
+    TeeLog log(terminal, file, clock);
+    Programa programa(pastas, log, clock);
+    programa.setLogFile(&file);
+    programa.iniciar();
+    if (line.modo == CommandLine::Modo::PrintDashboard)
+        return printDashboard(programa);
+    return syncOnce(programa, line.fullPeriod);
+}
+
+}  // namespace corvexa::shell

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+#include "shell/sync/CommandLine.h"
+
+namespace corvexa::shell {
+
+// Runs a command-line mode without any window; returns the exit code.
+int runHeadless(const CommandLine& line, const std::filesystem::path& programFolder);
+
+}  // namespace corvexa::shell

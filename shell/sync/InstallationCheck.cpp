@@ -1,0 +1,221 @@
+#include "shell/sync/InstallationCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "core/PathText.h"
+#include "db/ClientLibrary.h"
+#include "db/Connection.h"
+#include "db/EmbeddedEngineFolders.h"
+#include "db/Query.h"
+#include "net/HttpsClient.h"
+#include "platform/Platform.h"
+#include "shell/settings/AppSettings.h"
+#include "shell/settings/BancoIni.h"
+#include "shell/settings/IniFile.h"
+
+namespace corvexa::shell {
+
+namespace {
+
+enum class Valor { Texto, Inteiro, Flag, Ligado, Charset };
+
+struct ChaveConhecida {
+    const char* secao;
+    const char* chave;
+    Valor valor;
+};
+
+constexpr ChaveConhecida kBancoIni[] = {
+    {"BD", "USER", Valor::Texto}, {"BD", "PASS", Valor::Texto}, {"BD", "PORT", Valor::Inteiro},
+    {"BD", "IP", Valor::Texto},   {"BD", "Path", Valor::Texto}, {"BD", "CHARSET", Valor::Charset},
+};
+
+constexpr ChaveConhecida kAppIni[] = {
+    {"config", "email", Valor::Texto},
+    {"config", "ligado", Valor::Ligado},
+    {"config", "tempo", Valor::Inteiro},
+    {"config", "api", Valor::Texto},
+    {"config", "api2", Valor::Texto},
+    {"config", "novoenvio", Valor::Texto},
+    {"config", "cafile", Valor::Texto},
+    {"config", "limite_banco", Valor::Inteiro},
+    {"config", "inciarwindows", Valor::Flag},
+    {"config", "SincVendas", Valor::Flag},
+    {"config", "SincNFe", Valor::Flag},
+    {"config", "notificacao", Valor::Flag},
+    {"config", "VendasApp", Valor::Flag},
+    {"config", "PagareReceber", Valor::Flag},
+    {"config", "Estoque_UND", Valor::Flag},
+    {"config", "Estoque_GERAL", Valor::Flag},
+    {"config", "Qualidade", Valor::Flag},
+    {"instalacao", "codigo_acesso", Valor::Texto},
+    {"instalacao", "senha_cadastro", Valor::Texto},
+    {"instalacao", "senha_banco", Valor::Texto},
+};
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool inteiro(const std::string& v) {
+    std::string t = v;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-'))
+        t.erase(0, 1);
+    return !t.empty() &&
+           std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The names the text decoder knows; any other would be read as UTF-8 without a word.
+bool charsetConhecido(const std::string& v) {
+    const std::string nome = lower(v);
+    return nome.empty() || nome == "win1252" || nome == "iso8859_1" || nome == "latin1" ||
+           nome == "utf8";
+}
+
+class Relatorio {
+public:
+    explicit Relatorio(std::FILE* out) : m_out(out) {}
+    void ok(const std::string& linha) { std::fprintf(m_out, "%s\n", linha.c_str()); }
+    void problema(const std::string& linha) {
+        ++m_problemas;
+        std::fprintf(m_out, "PROBLEMA: %s\n", linha.c_str());
+    }
+    int problemas() const { return m_problemas; }
+
+private:
+    std::FILE* m_out;
+    int m_problemas = 0;
+};
+
+template <std::size_t N>
+void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
+                     const ChaveConhecida (&conhecidas)[N]) {
+    IniFile::ReadStatus status;
+    const IniFile ini = IniFile::read(arquivo, &status);
+    const std::string nome = arquivo.filename().string();
+    if (status == IniFile::ReadStatus::Missing) {
+        r.ok(nome + ": " + arquivo.string() + " não existe; valem os padrões");
+        return;
+    }
+    if (status == IniFile::ReadStatus::Unreadable) {
+        r.problema(nome + ": " + arquivo.string() + " não pôde ser lido");
+        return;
+    }
+    r.ok(nome + ": " + arquivo.string());
+    std::set<std::string> secoes;
+    for (const auto& c : conhecidas)
+        secoes.insert(lower(c.secao));
+    for (const auto& secao : ini.sections()) {
+        if (!secoes.count(lower(secao))) {
+            r.problema(nome + ": seção desconhecida [" + secao + "]");
+            continue;
+        }
+        for (const auto& [chave, valor] : ini.entries(secao)) {
+            const auto* c =
+                std::find_if(std::begin(conhecidas), std::end(conhecidas), [&](const auto& k) {
+                    return lower(k.secao) == lower(secao) && lower(k.chave) == lower(chave);
+                });
+            if (c == std::end(conhecidas)) {
+                r.problema(nome + ": chave desconhecida [" + secao + "] " + chave);
+            } else if ((c->valor == Valor::Flag && !inteiro(valor)) ||
+                       (c->valor == Valor::Inteiro && !valor.empty() && !inteiro(valor)) ||
+                       (c->valor == Valor::Ligado && !valor.empty() && valor != "S" &&
+                        valor != "N") ||
+                       (c->valor == Valor::Charset && !charsetConhecido(valor))) {
+                r.problema(nome + ": valor inválido [" + secao + "] " + chave + "=" + valor);
+            }
+        }
+    }
+}
+
+void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& settings) {
+    db::ConnectionSettings definicao = readBancoIni(pastas.bancoIni(), settings.senha_banco);
+    // Before the client is loaded, as the program does.
+    db::useOwnEngineFolders(definicao, platform::userDataFolder() / "firebird");
+    try {
+        const auto cliente = db::ClientLibrary::load(pastas.programa);
+        r.ok("Biblioteca cliente: " + cliente->path().string());
+    } catch (const std::exception& e) {
+        r.problema(std::string("Biblioteca cliente: ") + e.what());
+        return;
+    }
+    if (definicao.path.empty()) {
+        r.problema("Banco de dados: Path não está definido em " + pastas.bancoIni().string() +
+                   " (caminho do arquivo do banco)");
+        return;
+    }
+    db::Connection conexao(pastas.programa, std::move(definicao));
+    try {
+        conexao.open();
+        db::Query q(conexao);
+        q.setSql(
+            "select d.rdb$character_set_name charset, m.mon$sql_dialect dialeto "
+            "from rdb$database d cross join mon$database m");
+        q.open();
+        r.ok("Banco de dados: " + conexao.databaseAddress() + " - Firebird " +
+             conexao.engineVersion() + ", charset " + q.field("charset").asString() + ", dialeto " +
+             q.field("dialeto").asString());
+        q.setSql("select first 1 cnpj from empresa");
+        q.open();
+        if (q.eof()) {
+            r.problema("Empresa: tabela empresa sem registro (CNPJ vazio)");
+        } else {
+            r.ok("Empresa: CNPJ " + q.field("cnpj").asString());
+        }
+    } catch (const std::exception& e) {
+        r.problema("Banco de dados: " + conexao.databaseAddress() + " - " + e.what());
+    }
+}
+
+void verificarEndereco(Relatorio& r, const net::HttpsClient& cliente, const std::string& nome,
+                       const std::string& endereco, bool necessario) {
+    if (endereco.empty()) {
+        if (necessario) {
+            r.problema(nome + ": não configurado");
+        } else {
+            r.ok(nome + ": não configurado");
+        }
+        return;
+    }
+    try {
+        cliente.probe(endereco);
+        r.ok(nome + ": " + endereco + " - https, certificado válido, alcançável");
+    } catch (const std::exception& e) {
+        r.problema(nome + ": " + endereco + " - " + e.what());
+    }
+}
+
+}  // namespace
+
+int verificarInstalacao(const Pastas& pastas, std::FILE* out) {
+    Relatorio r(out);
+    verificarChaves(r, pastas.bancoIni(), kBancoIni);
+    verificarChaves(r, appIniPath(pastas.config), kAppIni);
+    const AppSettings settings = loadAppSettings(pastas.config, pastas.appIniPadrao());
+    if (!settings.cafile.empty() &&
+        !std::filesystem::is_regular_file(pathFromUtf8(settings.cafile))) {
+        r.problema("cafile: " + settings.cafile + " não existe");
+    }
+    verificarBanco(r, pastas, settings);
+
+    const net::HttpsClient cliente(settings.cafile);
+    const bool feeds = !settings.Estoque_GERAL &&
+                       (settings.PagareReceber || settings.Qualidade || settings.VendasApp);
+    verificarEndereco(r, cliente, "api", settings.api, true);
+    verificarEndereco(r, cliente, "api2", settings.api2, false);
+    verificarEndereco(r, cliente, "novoenvio", settings.novoenvio, feeds);
+
+    if (r.problemas() == 0) {
+        r.ok("Tudo certo.");
+    } else {
+        std::fprintf(out, "%d problema(s).\n", r.problemas());
+    }
+    return r.problemas();
+}
+
+}  // namespace corvexa::shell

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "metrics/MetricOptions.h"
+#include "shell/settings/AppSettings.h"
+
+namespace corvexa::shell {
+
+// The switches the metrics read, as they stand when a run starts.
+inline metrics::MetricOptions metricOptionsOf(const AppSettings& settings) {
+    return metrics::MetricOptions{settings.SincVendas, settings.SincNFe, settings.Qualidade};
+}
+
+}  // namespace corvexa::shell

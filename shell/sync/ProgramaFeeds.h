@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/sync/Programa.h"
+#include "shell/sync/SyncRun.h"
+
+namespace corvexa::shell {
+
+// Feed mode of a sync run, sent with the program's shared query, metrics,
+// log, clock and trusted certificates.
+FeedMode feedModeOf(Programa& programa);
+
+}  // namespace corvexa::shell

@@ -1,0 +1,127 @@
+#include "shell/sync/SyncRun.h"
+
+#include "document/GerarJSON.h"
+#include "net/FormPost.h"
+#include "net/Url.h"
+#include "platform/Platform.h"
+#include "shell/log/OutcomeLines.h"
+#include "shell/sync/ProgramaFeeds.h"
+
+namespace corvexa::shell {
+
+bool redeDisponivel(const std::string& api) {
+    return platform::hasNetworkConnection() || net::isLoopbackHost(net::hostOf(api));
+}
+
+std::string enviosNaoFeitos(std::size_t quantos) {
+    return std::to_string(quantos) + (quantos == 1 ? " envio não feito" : " envios não feitos");
+}
+
+SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
+    : m_programa(programa),
+      m_balloons(balloons),
+      m_networkTest(redeDisponivel),
+      m_feeds(feedModeOf(programa)) {}
+
+void SyncRun::insereAcerto() {
+    appendOutcome(m_programa.log(), {"Sincronização foi feita com sucesso."},
+                  m_programa.clock().now());
+}
+
+net::FormPostResult SyncRun::postDashboard(const std::string& email, const std::string& json,
+                                           const std::string& api) {
+    const net::HttpsClient client(m_programa.settings().cafile);
+    net::FormPostResult result = net::postForm(client, api, {{"email", email}, {"json", json}});
+    if (result.error) {
+        LogSink& log = m_programa.log();
+        log.append("Falha ao atualizar JSON - " + formatDdMmYyyyHhMmSs(m_programa.clock().now()));
+        log.append(*result.error);
+    }
+    return result;
+}
+
+bool SyncRun::insere_dados(const std::string& email, const std::string& json,
+                           const std::string& api) {
+    return postDashboard(email, json, api).accepted;
+}
+
+std::string SyncRun::buildDocument(const SyncEntrada& entrada) {
+    m_programa.consultas().setOptions(entrada.metricas);
+    const auto prazo = m_programa.prazoBanco();
+    return document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), m_programa.log());
+}
+
+SyncSaida SyncRun::run(const SyncEntrada& entrada) {
+    SyncSaida saida;
+    if (!m_networkTest(entrada.api))
+        return saida;
+    saida.executou = true;
+
+    saida.dataInicio = entrada.maskInicio.dateOnly();
+    saida.dataFim = entrada.maskFim.dateOnly();
+    if (entrada.enviarCompleto) {
+        saida.dataInicio = DateTime::date(1900, 1, 1);
+        saida.dataFim = DateTime::date(9999, 12, 1);
+    }
+
+    LogSink& log = m_programa.log();
+    // In "Padrao" mode the made-up figures of the sample never reach the
+    // dashboard: with the sample still in the panel the run posts the
+    // document it builds, or nothing. Feed mode posts the panel as it stands
+    // (the sample, until someone edits it) as the gate before the feeds.
+    const bool construirAntes = entrada.padrao && entrada.painelAmostra;
+    std::string documento;
+    if (construirAntes) {
+        documento = buildDocument(entrada);
+        if (documento.empty()) {
+            saida.documentoFalhou = true;
+            return saida;
+        }
+    }
+    const net::FormPostResult post =
+        postDashboard(entrada.email, construirAntes ? documento : entrada.jsonPainel, entrada.api);
+    saida.aceito = post.accepted;
+    if (!saida.aceito) {
+        if (post.refusal) {
+            log.append("Resposta recusada: " + *post.refusal);
+        }
+        m_balloons.show("Erro ao enviar os dados.");
+        appendOutcome(log, {"Erro ao enviar os dados."}, m_programa.clock().now());
+        return saida;
+    }
+
+    if (entrada.padrao) {
+        if (!construirAntes)
+            documento = buildDocument(entrada);
+        if (documento.empty()) {
+            // The build failed and said why: keep the last good document for
+            // the next post and leave the failure lines in view.
+            saida.documentoFalhou = true;
+            return saida;
+        }
+        saida.jsonPainel = std::move(documento);
+        insereAcerto();
+        log.clear();
+    } else {
+        if (m_feeds) {
+            saida.feedsComFalha = m_feeds(
+                FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
+                        entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
+        }
+        saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
+        if (saida.feedsComFalha > 0) {
+            // Not a success: the failing feeds' lines stay in view, and the
+            // balloon says what was left unsent.
+            const std::string aviso =
+                "Sincronização incompleta: " + enviosNaoFeitos(saida.feedsComFalha) + ".";
+            log.append(aviso);
+            m_balloons.show(aviso);
+            return saida;
+        }
+        log.clear();
+    }
+    m_balloons.show("Nova sincronização :)");
+    return saida;
+}
+
+}  // namespace corvexa::shell

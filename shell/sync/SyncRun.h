@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/LogSink.h"
+#include "db/DateTime.h"
+#include "metrics/MetricOptions.h"
+#include "net/FormPost.h"
+#include "shell/sync/Programa.h"
+
+namespace corvexa::shell {
+
+// What a run reads from the window, copied when it starts so the window can
+// go on while the run works elsewhere.
+struct SyncEntrada {
+    DateTime maskInicio;
+    DateTime maskFim;
+    bool enviarCompleto = false;  // "Enviar Completo"
+    std::string email;            // pnEmail
+    std::string jsonPainel;       // the JSON panel's text, posted as it is
+    // The panel still holds the untouched sample document: a "Padrao" run
+    // then builds the real document first and posts that instead; a feed
+    // run posts the sample as it is.
+    bool painelAmostra = false;
+    std::string api;        // dashboard address
+    std::string novoenvio;  // base address of the feeds
+    bool padrao = false;    // "Padrao": rebuild the document, no feed
+    bool pagarReceber = false;
+    bool qualidade = false;
+    bool vendasApp = false;
+    metrics::MetricOptions metricas;
+};
+
+// What the window shows after the run.
+struct SyncSaida {
+    bool executou = false;                  // false: offline, nothing at all happened
+    bool aceito = false;                    // the dashboard post was accepted
+    bool documentoFalhou = false;           // "Padrao": the document could not be built
+    std::size_t feedsComFalha = 0;          // feeds that failed or were not tried
+    std::optional<std::string> jsonPainel;  // new content of the JSON panel
+    std::optional<std::string> lbDatahora;  // last feed-mode run
+    DateTime dataInicio;
+    DateTime dataFim;
+};
+
+// The window of dates and the company a feed run sends for.
+struct FeedRun {
+    DateTime dataInicio;
+    DateTime dataFim;
+    std::string cnpj;
+    std::string baseAddress;
+    bool pagarReceber = false;
+    bool qualidade = false;
+    bool vendasApp = false;
+};
+
+// The feed groups, in their fixed order; each feed writes its own log line
+// and lets no error out. Returns how many feeds failed or were not tried.
+using FeedMode = std::function<std::size_t(const FeedRun&)>;
+
+// One sync run: network test, date window, dashboard post, then the
+// document or the feeds. Log lines and balloons go to the sinks as they
+// happen; the run itself touches no window.
+class SyncRun {
+public:
+    SyncRun(Programa& programa, BalloonSink& balloons);
+
+    void setNetworkTest(std::function<bool(const std::string& api)> test) {
+        m_networkTest = std::move(test);
+    }
+    void setFeedMode(FeedMode feeds) { m_feeds = std::move(feeds); }
+
+    SyncSaida run(const SyncEntrada& entrada);
+
+    // The dashboard form post; true when the reply is exactly "1". A failed
+    // request writes the two "Falha ao atualizar JSON - " lines.
+    bool insere_dados(const std::string& email, const std::string& json, const std::string& api);
+
+private:
+    // insere_dados with the whole result, for the run to say why a reply
+    // was refused.
+    net::FormPostResult postDashboard(const std::string& email, const std::string& json,
+                                      const std::string& api);
+    // Builds the dashboard document; empty when the build failed and said why.
+    std::string buildDocument(const SyncEntrada& entrada);
+    void insereAcerto();
+
+    Programa& m_programa;
+    BalloonSink& m_balloons;
+    std::function<bool(const std::string&)> m_networkTest;
+    FeedMode m_feeds;
+};
+
+// "1 envio não feito", "3 envios não feitos": the feeds a run did not get
+// accepted, as the status line and the balloon say it.
+std::string enviosNaoFeitos(std::size_t quantos);
+
+// The system's test, or a reporting API on this machine, which needs none.
+bool redeDisponivel(const std::string& api);
+
+}  // namespace corvexa::shell
