@@ -1,5 +1,7 @@
 #include "shell/SyncRun.h"
 
+#include "core/TextEncoding.h"
+#include "db/TextDecoding.h"
 #include "document/GerarJSON.h"
 #include "net/FormPost.h"
 #include "net/Url.h"
@@ -21,6 +23,15 @@ SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
 std::string SyncRun::dataHora() const {
     const DateTime agora = m_programa.clock().now();
     return formatDdMmYyyy(agora) + " - " + formatHhMmSs(agora);
+}
+
+void SyncRun::avisarCharsetDesconhecido() {
+    const std::string& charset = m_programa.conexao().settings().charset;
+    if (!db::isKnownCharset(charset)) {
+        m_programa.log().append("CHARSET desconhecido em Banco.ini: \"" +
+                                escapedForTerminal(charset) +
+                                "\"; o texto das colunas NONE é lido como UTF-8");
+    }
 }
 
 void SyncRun::insereAcerto() {
@@ -58,6 +69,7 @@ SyncSaida SyncRun::executar(const SyncEntrada& entrada) {
     if (!m_networkTest(entrada.api))
         return saida;
     saida.executou = true;
+    avisarCharsetDesconhecido();
 
     saida.dataInicio = entrada.maskInicio.dateOnly();
     saida.dataFim = entrada.maskFim.dateOnly();

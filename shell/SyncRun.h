@@ -86,6 +86,8 @@ private:
     // Builds the dashboard document; empty when the build failed and said why.
     std::string gerarDocumento(const SyncEntrada& entrada);
     void insereAcerto();
+    // A CHARSET the program does not know is read as UTF-8: each run says so.
+    void avisarCharsetDesconhecido();
     std::string dataHora() const;
 
     Programa& m_programa;
