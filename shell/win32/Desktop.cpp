@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "core/win/WideText.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "shell/PastaConfig.h"
@@ -19,7 +21,14 @@ namespace corvexa::shell {
 int runDesktop(int, char**, const CommandLine& line) {
     // Before anything else: a second copy touches neither the database nor
     // the settings, and says nothing.
-    auto trava = platform::SingleInstanceLock::acquire("Corvexa");
+    std::string problema;
+    auto trava = platform::SingleInstanceLock::acquire("Corvexa", &problema);
+    if (!trava && !problema.empty()) {
+        const std::string texto = "O Corvexa não pode iniciar: " + problema + ".";
+        std::fprintf(stderr, "%s\n", texto.c_str());
+        MessageBoxW(nullptr, win::widen(texto).c_str(), L"Corvexa", MB_OK | MB_ICONERROR);
+        return 1;
+    }
     if (!trava)
         return 0;
 

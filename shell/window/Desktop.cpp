@@ -1,12 +1,14 @@
 #include "shell/Desktop.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Platform.h"
 #include "shell/PastaConfig.h"
@@ -18,8 +20,17 @@ namespace corvexa::shell {
 
 int runDesktop(int argc, char** argv, const CommandLine& line) {
     // Before anything else: a second copy touches neither the database nor
-    // the settings, and says nothing.
-    auto trava = platform::SingleInstanceLock::acquire("Corvexa");
+    // the settings, and says nothing. A lock that cannot be made at all is
+    // said, on standard error and in a message box.
+    std::string problema;
+    auto trava = platform::SingleInstanceLock::acquire("Corvexa", &problema);
+    if (!trava && !problema.empty()) {
+        const std::string texto = "O Corvexa não pode iniciar: " + problema + ".";
+        std::fprintf(stderr, "%s\n", texto.c_str());
+        QApplication app(argc, argv);
+        QMessageBox::critical(nullptr, "Corvexa", QString::fromStdString(texto));
+        return 1;
+    }
     if (!trava)
         return 0;
     TerminationSignals::bloquear();
