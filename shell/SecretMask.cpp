@@ -26,6 +26,18 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
+// Shortest password masked as a word of its own wherever it stands.
+constexpr std::size_t kWholeWordLength = 8;
+
+// Letters, digits and any byte of a multi-byte UTF-8 character; outside the
+// text is no word.
+bool isWordCharacter(const std::string& text, std::size_t at) {
+    if (at >= text.size())
+        return false;
+    const auto c = static_cast<unsigned char>(text[at]);
+    return c >= 0x80 || std::isalnum(c);
+}
+
 bool isKeyBoundary(const std::string& text, std::size_t at) {
     return at == 0 ||
            !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
@@ -79,6 +91,20 @@ std::string SecretMask::apply(std::string line) const {
         line.replace(start, length, kMaskedSecret);
     for (const auto& [carrier, masked] : m_carriers)
         replaceAll(line, carrier, masked);
+    // A long password written as a word of its own, say in a server's
+    // message: long enough that no other word or number is taken for it.
+    for (const auto& password : m_passwords) {
+        if (password.size() < kWholeWordLength)
+            continue;
+        for (auto at = line.find(password); at != std::string::npos;
+             at = line.find(password, at + 1)) {
+            const std::size_t end = at + password.size();
+            if (!isWordCharacter(line, at - 1) && !isWordCharacter(line, end)) {
+                line.replace(at, password.size(), kMaskedSecret);
+                at += kMaskedSecret.size() - 1;
+            }
+        }
+    }
     return line;
 }
 

@@ -15,6 +15,9 @@ namespace corvexa::shell {
 //   - a settings text that holds it, written whole: the database path, a
 //     connection string or an address (a line quoting the path shows it
 //     with the password masked inside).
+//   - a password of 8 characters or more written as a word of its own (a
+//     server echoing it): no date or ordinary word is taken for one that
+//     long.
 class SecretMask {
 public:
     // `carriers`: the settings texts a line may quote whole (the database

@@ -121,7 +121,7 @@ TEST(LogFile, PasswordsInsideThePathAreMaskedOnTheTerminalToo) {
 TEST(LogFile, APasswordIsMaskedWhereItIsWrittenAndNowhereElse) {
     testing::TempFolder folder;
     LogFile file(folder.path() / "Corvexa.log");
-    file.setSecrets({"2", "OK", "Cvx#9"},
+    file.setSecrets({"2", "OK", "Cvx#9", "Segredo#Longo"},
                     {"/dados/Cvx#9/erp.fdb", "https://api.exemplo/app.php?k=Cvx#9", "servidor"});
     const struct {
         const char* line;
@@ -137,6 +137,8 @@ TEST(LogFile, APasswordIsMaskedWhereItIsWrittenAndNowhereElse) {
         {"Falha: https://api.exemplo/app.php?k=Cvx#9 (HTTP 500)",
          "Falha: https://api.exemplo/app.php?k=****** (HTTP 500)"},
         {"servidor OK", "servidor OK"},
+        {"login recusado: 'Segredo#Longo'", "login recusado: '******'"},
+        {"xSegredo#Longo e Segredo#Longo2", "xSegredo#Longo e Segredo#Longo2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(file.masked(c.line), c.logged) << c.line;
