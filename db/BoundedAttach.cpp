@@ -1,5 +1,6 @@
 #include "db/BoundedAttach.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,8 @@ struct BoundedAttach::State {
 
 namespace {
 
+std::atomic<int> g_running{0};
+
 void detachQuietly(Firebird::IMaster* master, Firebird::IAttachment* attachment) {
     Status status(master);
     try {
@@ -38,6 +41,7 @@ BoundedAttach::BoundedAttach(std::shared_ptr<ClientLibrary> client, std::string 
                              std::vector<unsigned char> dpb)
     : m_state(std::make_shared<State>()) {
     m_state->client = std::move(client);
+    ++g_running;
     // The thread owns copies of everything it uses, the library included,
     // so it may outlive the connection that started it.
     std::thread([state = m_state, address = std::move(address), dpb = std::move(dpb)] {
@@ -57,6 +61,7 @@ BoundedAttach::BoundedAttach(std::shared_ptr<ClientLibrary> client, std::string 
             }
         }
         provider->release();
+        --g_running;
         std::unique_lock lock(state->lock);
         if (state->abandoned) {
             lock.unlock();
@@ -104,6 +109,10 @@ const std::string& BoundedAttach::error() const {
 
 bool BoundedAttach::connectionLost() const {
     return m_state->connectionLost;
+}
+
+int BoundedAttach::stillRunning() {
+    return g_running;
 }
 
 void BoundedAttach::giveUp() noexcept {

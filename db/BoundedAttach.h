@@ -39,6 +39,11 @@ public:
     // From any thread: the waiting call returns at once.
     void giveUp() noexcept;
 
+    // Attaches still under way on their threads. The client library's exit
+    // handler waits for every one of them, so a process that gave one up
+    // on a frozen server ends without running it (std::_Exit).
+    static int stillRunning();
+
 private:
     struct State;
     std::shared_ptr<State> m_state;
