@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/PathText.h"
+#include "db/BoundedAttach.h"
 #include "platform/Platform.h"
 #include "shell/sync/CommandLine.h"
 #include "shell/sync/Headless.h"
@@ -59,15 +61,26 @@ int run(const std::vector<std::string>& args, [[maybe_unused]] int argc,
     }
 }
 
+// An attach given up on a frozen server still waits on its thread; the
+// client library's exit handler would wait for it for good, so the process
+// then ends without the exit handlers, its output flushed.
+int finish(int code) {
+    if (corvexa::db::BoundedAttach::stillRunning() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
+
 }  // namespace
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
     corvexa::app::prepareConsoleOutput();
-    return run(corvexa::app::utf8Arguments(argc, argv), 0, nullptr);
+    return finish(run(corvexa::app::utf8Arguments(argc, argv), 0, nullptr));
 }
 #else
 int main(int argc, char** argv) {
-    return run({argv + 1, argv + argc}, argc, argv);
+    return finish(run({argv + 1, argv + argc}, argc, argv));
 }
 #endif

@@ -44,18 +44,17 @@ std::string fromSingleByte(std::string_view bytes, bool windows1252) {
     return out;
 }
 
-}  // namespace
-
-std::string repairUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+// Calls `valid` with each whole UTF-8 sequence and `invalid` with each
+// maximal invalid subpart, in order.
+template <typename Valid, typename Invalid>
+void walkUtf8(std::string_view bytes, Valid valid, Invalid invalid) {
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
     while (i < n) {
         const unsigned char lead = byteAt(i);
         if (lead < 0x80) {
-            out += static_cast<char>(lead);
+            valid(bytes.substr(i, 1));
             ++i;
             continue;
         }
@@ -90,12 +89,49 @@ std::string repairUtf8(std::string_view bytes) {
             }
         }
         if (length != 0 && taken == length) {
-            out.append(bytes.substr(i, length));
+            valid(bytes.substr(i, length));
         } else {
-            out += "\xEF\xBF\xBD";
+            invalid(bytes.substr(i, taken));
         }
         i += taken;
     }
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0F];
+}
+
+}  // namespace
+
+std::string repairUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    walkUtf8(
+        bytes, [&](std::string_view sequence) { out.append(sequence); },
+        [&](std::string_view) { out += "\xEF\xBF\xBD"; });
+    return out;
+}
+
+std::string escapedForTerminal(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    walkUtf8(
+        bytes,
+        [&](std::string_view sequence) {
+            const auto first = static_cast<unsigned char>(sequence.front());
+            if (sequence.size() == 1 && (first < 0x20 || first == 0x7F)) {
+                appendEscaped(out, first);
+            } else {
+                out.append(sequence);
+            }
+        },
+        [&](std::string_view part) {
+            for (const char c : part)
+                appendEscaped(out, static_cast<unsigned char>(c));
+        });
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/BoundedAttach.h"
 #include "db/FirebirdStatus.h"
 #include "db/SqlMarkers.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::size_t kMaxCachedStatements = 256;
 constexpr unsigned kDialect = 3;
+constexpr const char* kExpiredText =
+    "O banco de dados não respondeu no tempo limite: operação cancelada";
 
 }  // namespace
 
@@ -48,7 +51,7 @@ void Connection::setTimeLimits(unsigned connectSeconds, unsigned statementSecond
 
 void Connection::throwIfExpired() const {
     if (m_expired)
-        throw DbError("O banco de dados não respondeu no tempo limite: operação cancelada");
+        throw DbError(kExpiredText);
 }
 
 void Connection::open() {
@@ -60,9 +63,8 @@ void Connection::open() {
     Firebird::IMaster* master = m_client->master();
     Status status(master);
     Firebird::IXpbBuilder* dpb = nullptr;
+    std::vector<unsigned char> parameters;
     try {
-        if (!m_provider)
-            m_provider = master->getDispatcher();
         dpb = util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
         if (!m_settings.user.empty()) {
             dpb->insertString(&status, isc_dpb_user_name, m_settings.user.c_str());
@@ -80,11 +82,8 @@ void Connection::open() {
             // No server named: the file is opened by the embedded engine.
             dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
         }
-        const std::string address = databaseAddress();
-        Firebird::IAttachment* attachment = m_provider->attachDatabase(
-            &status, address.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
-        const std::lock_guard lock(m_attachmentLock);
-        m_attachment = attachment;
+        const auto* buffer = dpb->getBuffer(&status);
+        parameters.assign(buffer, buffer + dpb->getBufferLength(&status));
         dpb->dispose();
         dpb = nullptr;
     } catch (const Firebird::FbException& e) {
@@ -92,8 +91,40 @@ void Connection::open() {
             dpb->dispose();
         throw toDbError(e, util());
     }
+    attach(std::move(parameters));
     bindLegacyTypes();
     limitStatementTime();
+}
+
+void Connection::attach(std::vector<unsigned char> parameters) {
+    BoundedAttach pending(m_client, databaseAddress(), std::move(parameters));
+    {
+        // A deadline that passed before the wait began gives it up at once.
+        const std::lock_guard lock(m_attachmentLock);
+        m_pendingAttach = &pending;
+        if (m_expired)
+            pending.giveUp();
+    }
+    const BoundedAttach::End end = pending.wait(std::chrono::seconds(m_connectSeconds));
+    const std::lock_guard lock(m_attachmentLock);
+    m_pendingAttach = nullptr;
+    switch (end) {
+        case BoundedAttach::End::Attached:
+            m_attachment = pending.attachment();
+            return;
+        case BoundedAttach::End::Failed:
+            if (pending.connectionLost())
+                ++m_interruptions;
+            throw DbError(pending.error());
+        case BoundedAttach::End::TimeUp:
+            ++m_interruptions;
+            throw DbError("O servidor do banco de dados não respondeu à conexão em " +
+                          std::to_string(m_connectSeconds) + " s: tentativa abandonada");
+        case BoundedAttach::End::GivenUp:
+            break;
+    }
+    ++m_interruptions;
+    throw DbError(kExpiredText);
 }
 
 void Connection::limitStatementTime() {
@@ -153,15 +184,27 @@ void Connection::close() noexcept {
         }
         m_attachment = nullptr;
     }
-    if (m_provider) {
-        m_provider->release();
-        m_provider = nullptr;
+}
+
+void Connection::dropIfGone() noexcept {
+    if (!m_attachment || m_expired)
+        return;
+    Status status(m_client->master());
+    try {
+        m_attachment->ping(&status);
+    } catch (const Firebird::FbException& e) {
+        if (isConnectionLost(e) && !m_expired) {
+            dropCursors();
+            retireStatements(false);
+            dropAttachment();
+        }
     }
 }
 
 void Connection::noteFailure(bool connectionLost) noexcept {
     if (!connectionLost || !m_attachment)
         return;
+    ++m_interruptions;
     // The attachment is gone on the server side: release the handles without
     // talking to it, children before their attachment (a call on a cursor of
     // a released attachment can hang the client library), and reconnect on
@@ -184,13 +227,16 @@ void Connection::dropAttachment() noexcept {
 DbError Connection::failure(const Firebird::FbException& error) {
     noteFailure(isConnectionLost(error));
     if (m_expired)
-        return DbError("O banco de dados não respondeu no tempo limite: operação cancelada");
+        return DbError(kExpiredText);
     return toDbError(error, util());
 }
 
 void Connection::expire(bool abort) noexcept {
     m_expired = true;
+    ++m_interruptions;
     const std::lock_guard lock(m_attachmentLock);
+    if (m_pendingAttach)
+        m_pendingAttach->giveUp();
     if (!m_attachment)
         return;
     Status status(m_client->master());

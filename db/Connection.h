@@ -21,7 +21,6 @@ class FbException;
 class IAttachment;
 class IMaster;
 class IMessageMetadata;
-class IProvider;
 class IStatement;
 class ITransaction;
 class IUtil;
@@ -29,6 +28,7 @@ class IUtil;
 
 namespace corvexa::db {
 
+class BoundedAttach;
 struct ColumnInfo;
 
 // A statement prepared once and kept while the same text runs again.
@@ -98,13 +98,18 @@ public:
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
     const StatementObserver& statementObserver() const { return m_observer; }
 
+    // An attachment left open since the last run may have been cut
+    // meanwhile (a server restart): asks the server and drops it without a
+    // word when it is gone, so that a run starts on a fresh one.
+    void dropIfGone() noexcept;
     // A lost connection is dropped so that the next statement reconnects.
     void noteFailure(bool connectionLost) noexcept;
     // A failed call: notes a lost connection and gives the error to throw
     // (saying so when it failed because the run's time was up).
     DbError failure(const Firebird::FbException& error);
 
-    // How long an attach may take, and how long one statement may run on a
+    // How long an attach may take (past it the attach is abandoned, also
+    // when the server froze after taking the connection), and how long one statement may run on a
     // server that has a statement time-out of its own (Firebird 4 and later);
     // both apply from the next attach. 0 = no limit.
     void setTimeLimits(unsigned connectSeconds, unsigned statementSeconds);
@@ -118,8 +123,13 @@ public:
     // The run is over: an expired connection is dropped without asking the
     // server, and the next statement starts on a fresh one.
     void endRun() noexcept;
+    // How often the link to the server was lost, cut, or not made for want
+    // of an answer, and how often a run's time ran out: a run that sees the
+    // count grow asks the database nothing more.
+    unsigned interruptions() const { return m_interruptions; }
 
 private:
+    void attach(std::vector<unsigned char> parameters);
     void bindLegacyTypes();
     void limitStatementTime();
     void dropAttachment() noexcept;
@@ -133,7 +143,6 @@ private:
     std::filesystem::path m_clientFolder;
     ConnectionSettings m_settings;
     SourceCharset m_noneCharset;
-    Firebird::IProvider* m_provider = nullptr;
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> m_statements;
@@ -143,6 +152,8 @@ private:
     unsigned m_connectSeconds = 15;
     unsigned m_statementSeconds = 0;
     std::atomic<bool> m_expired{false};
+    std::atomic<unsigned> m_interruptions{0};
+    BoundedAttach* m_pendingAttach = nullptr;
     // Guards the attachment pointer against a cancel from another thread.
     std::mutex m_attachmentLock;
     StatementObserver m_observer;

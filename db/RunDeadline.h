@@ -16,18 +16,27 @@ namespace corvexa::db {
 // at once; when even the cancel brings no answer within a grace period, the
 // link to the server is cut and the attachment abandoned. When the run ends
 // an expired connection is dropped, so the next run starts on a fresh one.
+// A run that also waits on other things (the feed posts) counts only its
+// database work: paused, the deadline stands still.
 class RunDeadline {
 public:
     using Report = std::function<void(const std::string& line)>;
 
+    enum class Start { Counting, Paused };
+
     // `report` gets the lines about an abandoned attachment, on the run's
     // own thread when the run ends.
-    RunDeadline(Connection& connection, std::chrono::milliseconds limit, Report report = {});
+    RunDeadline(Connection& connection, std::chrono::milliseconds limit, Report report = {},
+                Start start = Start::Counting);
     ~RunDeadline();
     RunDeadline(const RunDeadline&) = delete;
     RunDeadline& operator=(const RunDeadline&) = delete;
 
     bool expired() const { return m_connection.expired(); }
+
+    // Stops and restarts the count, from the run's own thread.
+    void pause();
+    void resume();
 
 private:
     void watch();
@@ -38,6 +47,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_done = false;
+    bool m_counting = true;
     bool m_abandoned = false;
     std::thread m_watcher;
 };

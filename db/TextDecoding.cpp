@@ -19,6 +19,14 @@ SourceCharset charsetFromName(std::string_view name) {
     return SourceCharset::Utf8;
 }
 
+bool isKnownCharset(std::string_view name) {
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper.empty() || upper == "WIN1252" || upper == "ISO8859_1" || upper == "LATIN1" ||
+           upper == "UTF8";
+}
+
 std::string toUtf8(std::string_view bytes, SourceCharset from) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });

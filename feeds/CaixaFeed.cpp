@@ -9,6 +9,7 @@
 #include "feeds/EnviarJSON.h"
 #include "feeds/FeedStatements.h"
 #include "metrics/JsonEscape.h"
+#include "net/ReplyExcerpt.h"
 
 namespace corvexa::feeds {
 
@@ -114,19 +115,21 @@ std::string ListaCaixasAbertos_2(metrics::Consultas& consultas, db::Connection& 
 FeedOutcome consultarMovimentacaoCaixa(const FeedContext& context, const FeedTools& tools) {
     std::string body;
     try {
+        const auto guard = databaseWork(tools);
         body = ListaCaixasAbertos_2(tools.consultas, tools.qryAux.connection());
     } catch (const std::exception& e) {
-        tools.log.append(std::string("Erro geral ao consultar movimentação de caixa: ") + e.what());
+        tools.log.append(std::string(kCaixaErroConsulta) + e.what());
         return FeedOutcome::Failed;
     } catch (...) {
-        tools.log.append("Erro geral ao consultar movimentação de caixa: erro desconhecido");
+        tools.log.append(std::string(kCaixaErroConsulta) + "erro desconhecido");
         return FeedOutcome::Failed;
     }
 
     const std::string erro(kCaixaErroEnvio);
     try {
-        tools.log.append("CAIXA : " + EnviarJSON(context, "api_abertura_caixa.php", std::move(body),
-                                                 Profile::Standard));
+        tools.log.append("CAIXA : " +
+                         net::replyExcerpt(EnviarJSON(context, "api_abertura_caixa.php",
+                                                      std::move(body), Profile::Standard)));
         return FeedOutcome::Sent;
     } catch (const net::HttpError& e) {
         tools.log.append(erro + e.what());

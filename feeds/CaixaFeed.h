@@ -12,6 +12,9 @@ namespace corvexa::feeds {
 
 // The prefix of the feed's line when the request fails.
 inline constexpr std::string_view kCaixaErroEnvio = "Erro CAIXA: ";
+// The start of its line when the registers cannot be read.
+inline constexpr std::string_view kCaixaErroConsulta =
+    "Erro geral ao consultar movimentação de caixa: ";
 
 // The document of every open cash register, {"movimentacao": [...]}, written
 // item by item from what CXAbertos reads into CXAberto. Throws on any error:

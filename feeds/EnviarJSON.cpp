@@ -40,6 +40,13 @@ std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, st
     if (!net::isSuccess(response)) {
         throw net::HttpError(std::move(response));
     }
+    if (response.truncated) {
+        // The end of the answer was never read: it may say anything.
+        throw net::HttpError(
+            "resposta maior que 1 MiB, lida só em parte: o envio não é dado "
+            "como aceito (" +
+            response.statusLine + ")");
+    }
     return std::move(response.body);
 }
 

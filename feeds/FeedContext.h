@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/LogSink.h"
@@ -31,6 +33,10 @@ struct FeedContext {
     FeedTimeouts timeouts;
 };
 
+// Held around each piece of a run's database work; the program hangs the
+// run's database deadline on it, so the time spent posting does not count.
+using FeedGuard = std::function<std::shared_ptr<void>()>;
+
 // What the feeds work with: the program's shared query (the feeds use it one
 // after another), the metrics whose open-register record the cash-register
 // feed reads, the log and the clock.
@@ -39,6 +45,12 @@ struct FeedTools {
     metrics::Consultas& consultas;
     LogSink& log;
     const Clock& clock;
+    FeedGuard databaseWork = {};
 };
+
+// The guard of one piece of database work; nothing when there is none.
+inline std::shared_ptr<void> databaseWork(const FeedTools& tools) {
+    return tools.databaseWork ? tools.databaseWork() : nullptr;
+}
 
 }  // namespace corvexa::feeds

@@ -7,6 +7,7 @@
 #include "feeds/FeedItems.h"
 #include "feeds/JsonWriter.h"
 #include "net/HttpsClient.h"
+#include "net/ReplyExcerpt.h"
 
 namespace corvexa::feeds {
 
@@ -72,6 +73,7 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
 
     std::string body;
     try {
+        const auto guard = databaseWork(tools);
         if (!writeFeedBody(feed, context, tools, body)) {
             log.append(std::string(texts.empty));
             return FeedOutcome::Empty;
@@ -86,13 +88,14 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
 
     try {
         const std::string reply = EnviarJSON(context, feed.endpoint, std::move(body), feed.profile);
-        log.append(line(texts.success, reply));
+        log.append(line(texts.success, net::replyExcerpt(reply)));
         return FeedOutcome::Sent;
     } catch (const net::HttpError& e) {
         if (!e.response()) {
             log.append(line(texts.errorRequest, e.what()));
         } else if (texts.statusWithBody) {
-            log.append(line(texts.errorStatus, e.what()) + " - " + e.response()->body);
+            log.append(line(texts.errorStatus, e.what()) + " - " +
+                       net::replyExcerpt(*e.response()));
         } else {
             log.append(line(texts.errorStatus, e.what()));
         }

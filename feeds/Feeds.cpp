@@ -1,5 +1,6 @@
 #include "feeds/Feeds.h"
 
+#include <optional>
 #include <string>
 
 #include "feeds/CaixaFeed.h"
@@ -26,6 +27,21 @@ std::string_view requestErrorPrefix(Feed feed) {
     return feedDefinition(feed).texts.errorRequest;
 }
 
+// The start of the feed's line when its database work fails.
+std::string_view databaseErrorPrefix(Feed feed) {
+    if (feed == Feed::consultarMovimentacaoCaixa) {
+        return kCaixaErroConsulta;
+    }
+    return feedDefinition(feed).texts.errorBefore;
+}
+
+std::string notTriedForDatabase(const db::Connection& database) {
+    if (database.expired()) {
+        return "não enviado: o banco de dados não respondeu no tempo limite desta sincronização";
+    }
+    return "não enviado: a conexão com o banco de dados caiu nesta sincronização";
+}
+
 }  // namespace
 
 std::span<const Feed> pagarReceberFeeds() {
@@ -45,17 +61,24 @@ FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& t
     return runFeed(feedDefinition(feed), context, tools);
 }
 
-std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools,
-                        const FeedGuard& eachFeed) {
+std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools) {
     FeedHostWatch host(net::hostOf(context.baseAddress));
+    const db::Connection& database = tools.qryAux.connection();
+    const unsigned interruptionsBefore = database.interruptions();
+    std::optional<std::string> databaseGone;
     std::size_t failures = 0;
     const auto enviarGrupo = [&](std::span<const Feed> feeds) {
         for (const Feed feed : feeds) {
             FeedOutcome outcome = FeedOutcome::NotTried;
-            if (host.givenUp()) {
+            if (!databaseGone &&
+                (database.expired() || database.interruptions() != interruptionsBefore)) {
+                databaseGone = notTriedForDatabase(database);
+            }
+            if (databaseGone) {
+                tools.log.append(std::string(databaseErrorPrefix(feed)) + *databaseGone);
+            } else if (host.givenUp()) {
                 tools.log.append(std::string(requestErrorPrefix(feed)) + *host.givenUp());
             } else {
-                const auto guard = eachFeed ? eachFeed() : nullptr;
                 outcome = enviarFeed(feed, context, tools);
                 host.note(outcome);
             }

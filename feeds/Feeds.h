@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <memory>
 #include <span>
 
 #include "feeds/FeedContext.h"
@@ -36,12 +34,10 @@ FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& t
 // Feed mode of the sync run: the ticked groups in their fixed order
 // ("Pagar e Receber", "Qualidade", "Vendas APP"), each feed after the other
 // whatever became of the one before, until the feed host is given up
-// (FeedHostWatch); each feed not tried then writes its error line saying so.
-// Returns how many feeds failed or were not tried. `eachFeed`, when given,
-// is held while each feed runs (the program arms a database deadline per
-// feed with it, so a slow feed host cannot eat the time of later feeds).
-using FeedGuard = std::function<std::shared_ptr<void>()>;
-std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools,
-                        const FeedGuard& eachFeed = {});
+// (FeedHostWatch) or the link to the database was lost, cut or timed out
+// (a later feed would only wait on it again); each feed not tried then
+// writes its error line saying so. Returns how many feeds failed or were
+// not tried.
+std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools);
 
 }  // namespace corvexa::feeds

@@ -1,26 +1,8 @@
 #include "net/FormPost.h"
 
+#include "net/ReplyExcerpt.h"
+
 namespace corvexa::net {
-
-namespace {
-
-// How much of a refused reply's body the log shows, in characters.
-constexpr std::size_t kShownCharacters = 200;
-
-// The first `count` UTF-8 characters of text on one line.
-std::string startOf(std::string_view text, std::size_t count) {
-    std::string out;
-    for (char c : text) {
-        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (startsCharacter && count-- == 0) {
-            break;
-        }
-        out += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
-    }
-    return out;
-}
-
-}  // namespace
 
 bool isAcceptedReply(std::string_view body) {
     constexpr std::string_view kBlanks = " \t\r\n";
@@ -37,7 +19,7 @@ std::optional<std::string> refusalOf(const HttpResponse& response) {
         return HttpError(response).what();
     }
     if (response.truncated) {
-        return "resposta maior que 1 MiB: " + startOf(response.body, kShownCharacters);
+        return "resposta maior que 1 MiB: " + oneLineStart(response.body, kShownReplyCharacters);
     }
     if (isAcceptedReply(response.body)) {
         return std::nullopt;
@@ -45,7 +27,7 @@ std::optional<std::string> refusalOf(const HttpResponse& response) {
     if (response.body.find_first_not_of(" \t\r\n") == std::string::npos) {
         return "resposta vazia";
     }
-    return startOf(response.body, kShownCharacters);
+    return oneLineStart(response.body, kShownReplyCharacters);
 }
 
 HttpRequest formRequest(std::string url, const FormFields& fields) {

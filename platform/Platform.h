@@ -26,8 +26,12 @@ bool hasNetworkConnection();
 // when the process ends, also when it crashes.
 class SingleInstanceLock {
 public:
-    // Null when another process holds the lock or it cannot be created.
-    static std::unique_ptr<SingleInstanceLock> acquire(const std::string& name);
+    // Null when another process holds the lock or it cannot be created;
+    // in the second case `problem` (when given) gets why, in Portuguese (a
+    // lock folder of someone else, a link at the lock's name), so the
+    // program can say so instead of ending without a word.
+    static std::unique_ptr<SingleInstanceLock> acquire(const std::string& name,
+                                                       std::string* problem = nullptr);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;

@@ -3,11 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
 #include "core/FailureText.h"
 #include "net/CharsetDecoding.h"
+#include "net/RedirectRule.h"
 #include "net/Url.h"
 
 namespace corvexa::net {
@@ -210,9 +212,12 @@ void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
     }
 }
 
-HttpResponse HttpsClient::post(const HttpRequest& request) const {
-    checkAddress(request.url);
+namespace {
 
+// One POST of the request's body to `url`, within `timeoutMs`; a redirect's
+// absolute target goes to `redirectTarget`.
+HttpResponse postOnce(const HttpRequest& request, const std::string& url, long timeoutMs,
+                      const std::string& caFile, std::string& redirectTarget) {
     CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         throw HttpError("could not create a libcurl handle");
@@ -224,11 +229,11 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // libcurl would repeat a POST answered with 301 to 303 as a GET without
+    // the body: every redirect is judged in post().
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     // HTTP/1.1 keeps the reason phrase in the status line that error
     // messages show.
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -240,12 +245,12 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
         tlsVersions |= CURL_SSLVERSION_MAX_TLSv1_2;
     }
     curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersions);
-    if (!m_caFile.empty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, m_caFile.c_str());
+    if (!caFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
     }
 
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
 
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
@@ -262,7 +267,7 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
     if (result != CURLE_OK && !cutShort) {
         throw failureOf(
             h, result, errorText,
-            {request.url, m_caFile, request.connectTimeoutSeconds, request.totalTimeoutSeconds});
+            {url, caFile, request.connectTimeoutSeconds, request.totalTimeoutSeconds});
     }
 
     HttpResponse response;
@@ -272,10 +277,34 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
     if (contentType != nullptr) {
         response.contentType = contentType;
     }
+    const char* target = nullptr;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target);
+    redirectTarget = target != nullptr ? target : "";
     response.statusLine = std::move(transfer.statusLine);
     response.truncated = transfer.truncated;
     response.body = toUtf8(transfer.raw, charsetOf(response.contentType));
     return response;
+}
+
+}  // namespace
+
+HttpResponse HttpsClient::post(const HttpRequest& request) const {
+    checkAddress(request.url);
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::seconds(request.totalTimeoutSeconds);
+    std::string url = request.url;
+    for (long redirects = 0;; ++redirects) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        std::string target;
+        HttpResponse response =
+            postOnce(request, url, std::max<long>(static_cast<long>(left), 1), m_caFile, target);
+        if (!request.followRedirects || !followRedirect(url, response.status, target))
+            return response;
+        if (redirects == kMaxRedirects)
+            throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
+        url = std::move(target);
+    }
 }
 
 }  // namespace corvexa::net

@@ -12,6 +12,7 @@
 #include "core/FailureText.h"
 #include "core/win/WideText.h"
 #include "net/CharsetDecoding.h"
+#include "net/RedirectRule.h"
 #include "net/Url.h"
 #include "net/win/CaFileTrust.h"
 #include "net/win/ConnectionStop.h"
@@ -320,10 +321,6 @@ Answer finishRequest(const Exchange& exchange, HINTERNET h, std::string_view bod
     return answer;
 }
 
-bool isRedirect(long status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 }  // namespace
 
 HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
@@ -362,8 +359,7 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
         m_caFile.empty() ? nullptr : std::make_unique<win::CaFileTrust>(m_caFile);
     const Deadline deadline(request.totalTimeoutSeconds);
     std::string url = request.url;
-    const wchar_t* method = L"POST";
-    std::string_view body = request.body;
+    const std::string_view body = request.body;
     for (int redirects = 0;; ++redirects) {
         const Address address = parseAddress(url);
         const Exchange exchange{address, deadline};
@@ -372,23 +368,17 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
         if (!connection)
             exchange.failLast();
         const Handle handle =
-            startRequest(exchange, connection.get(), method, request, body.size(), trust.get());
+            startRequest(exchange, connection.get(), L"POST", request, body.size(), trust.get());
         Answer answer = finishRequest(exchange, handle.get(), body);
-        if (!request.followRedirects || !isRedirect(answer.response.status) ||
-            answer.location.empty()) {
+        // WinHTTP's own following is off (WINHTTP_DISABLE_REDIRECTS): it
+        // would repeat the POST as a GET without the body.
+        const std::string target =
+            answer.location.empty() ? std::string() : resolveLocation(address, answer.location);
+        if (!request.followRedirects || !followRedirect(url, answer.response.status, target))
             return std::move(answer.response);
-        }
         if (redirects == kMaxRedirects)
             throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
-        url = resolveLocation(address, answer.location);
-        if (!isHttpsAddress(url))
-            throw HttpError("redirect to an address that is not https:// refused: " + url);
-        // As browsers and libcurl do: 307 and 308 repeat the POST, the
-        // others continue with a GET.
-        if (answer.response.status != 307 && answer.response.status != 308) {
-            method = L"GET";
-            body = {};
-        }
+        url = target;
     }
 }
 

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/Platform.h"
@@ -56,18 +58,34 @@ std::filesystem::path lockName(const std::string& name) {
 // flock() belongs to the open file, so the kernel drops it when the process
 // ends however it ends; the file itself is left behind on purpose (removing
 // it would let two processes lock two different files of the same name).
-std::unique_ptr<SingleInstanceLock> SingleInstanceLock::acquire(const std::string& name) {
+std::unique_ptr<SingleInstanceLock> SingleInstanceLock::acquire(const std::string& name,
+                                                                std::string* problem) {
+    const auto say = [problem](std::string why) {
+        if (problem)
+            *problem = std::move(why);
+        return nullptr;
+    };
     const auto folder = lockFolder();
-    if (!folder)
-        return nullptr;
+    if (!folder) {
+        return say("a pasta da trava (" + userDataFolder().string() +
+                   ") não pertence só a este usuário");
+    }
+    const std::filesystem::path file = *folder / lockName(name);
     // Close-on-exec: a program started from here must not inherit the lock.
-    const int fd =
-        open((*folder / lockName(name)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return nullptr;
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            return say("há um link no lugar da trava " + file.string());
+        return say("a trava " + file.string() + " não pôde ser criada (" + std::strerror(errno) +
+                   ")");
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         close(fd);
-        return nullptr;
+        if (error == EWOULDBLOCK)
+            return nullptr;  // another copy runs
+        return say("a trava " + file.string() + " não pôde ser travada (" + std::strerror(error) +
+                   ")");
     }
     return std::unique_ptr<SingleInstanceLock>(new SingleInstanceLock(fd));
 }

@@ -4,10 +4,14 @@
 
 namespace corvexa::shell {
 
-std::optional<DesktopStart> startDesktop(const CommandLine& line) {
-    auto lock = platform::SingleInstanceLock::acquire("Corvexa");
-    if (!lock)
+std::optional<DesktopStart> startDesktop(const CommandLine& line, std::string& problema) {
+    std::string porque;
+    auto lock = platform::SingleInstanceLock::acquire("Corvexa", &porque);
+    if (!lock) {
+        if (!porque.empty())
+            problema = "O Corvexa não pode iniciar: " + porque + ".";
         return std::nullopt;
+    }
     return DesktopStart{std::move(lock),
                         pastasDoPrograma(platform::programFolder(), line.configDir)};
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Platform.h"
 #include "shell/settings/Pastas.h"
@@ -17,11 +18,14 @@ int runDesktop(int argc, char** argv, const CommandLine& line);
 
 // What every view does before it builds the window: the single-instance
 // lock, and the folders of this run. Nothing for a second copy, which then
-// ends at once, touching neither the database nor the settings.
+// ends at once, touching neither the database nor the settings; nothing
+// either when the lock cannot be made at all (a lock folder of someone
+// else, a link at its name), with `problema` set to the sentence the view
+// shows on standard error and in a message box before it ends with 1.
 struct DesktopStart {
     std::unique_ptr<platform::SingleInstanceLock> lock;
     Pastas pastas;
 };
-std::optional<DesktopStart> startDesktop(const CommandLine& line);
+std::optional<DesktopStart> startDesktop(const CommandLine& line, std::string& problema);
 
 }  // namespace corvexa::shell

@@ -1,7 +1,15 @@
 #include "shell/log/LogFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <string_view>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace corvexa::shell {
 
@@ -27,18 +35,60 @@ bool soDataHora(const std::string& line) {
     return true;
 }
 
+#ifdef _WIN32
+void prepareFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+}
+
+void append(const std::filesystem::path& file, const std::string& entry) {
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << entry;
+}
+#else
+// The log holds the CNPJ, the addresses and the server's replies: the
+// folder and the files are the user's alone, whatever the umask.
+void prepareFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) {
+        ::chmod(folder.c_str(), info.st_mode & 0700);
+    }
+}
+
+void append(const std::filesystem::path& file, const std::string& entry) {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0)
+        ::fchmod(fd, info.st_mode & 0600);
+    std::string_view rest = entry;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(fd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(fd);
+}
+#endif
+
 }  // namespace
 
 LogFile::LogFile(std::filesystem::path file, std::size_t maxBytes, int files)
     : m_file(std::move(file)), m_maxBytes(maxBytes), m_files(std::max(files, 1)) {}
 
-void LogFile::setSecrets(std::vector<std::string> secrets) {
+void LogFile::setSecrets(std::vector<std::string> secrets,
+                         const std::vector<std::string>& carriers) {
     std::lock_guard lock(m_mutex);
-    secrets.erase(std::remove(secrets.begin(), secrets.end(), std::string()), secrets.end());
-    // Longer first, so a secret that contains another is masked whole.
-    std::sort(secrets.begin(), secrets.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    m_secrets = std::move(secrets);
+    m_mask.set(std::move(secrets), carriers);
 }
 
 std::string LogFile::masked(std::string line) const {
@@ -47,12 +97,7 @@ std::string LogFile::masked(std::string line) const {
 }
 
 std::string LogFile::maskedLocked(std::string line) const {
-    for (const auto& secret : m_secrets) {
-        for (auto at = line.find(secret); at != std::string::npos; at = line.find(secret, at + 6)) {
-            line.replace(at, secret.size(), "******");
-        }
-    }
-    return line;
+    return m_mask.apply(std::move(line));
 }
 
 void LogFile::rotate() {
@@ -75,12 +120,11 @@ void LogFile::write(const DateTime& when, const std::string& line) {
         (line.empty() || soDataHora(line) ? "" : formatDdMmYyyyHhMmSs(when) + " ") +
         maskedLocked(line) + "\n";
     std::error_code ec;
-    std::filesystem::create_directories(m_file.parent_path(), ec);
+    prepareFolder(m_file.parent_path());
     const auto size = std::filesystem::file_size(m_file, ec);
     if (!ec && size > 0 && size + entry.size() > m_maxBytes)
         rotate();
-    std::ofstream out(m_file, std::ios::app | std::ios::binary);
-    out << entry;
+    append(m_file, entry);
 }
 
 }  // namespace corvexa::shell

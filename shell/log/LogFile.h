@@ -9,6 +9,7 @@
 #include "core/LogSink.h"
 #include "db/DateTime.h"
 #include "platform/Clock.h"
+#include "shell/log/SecretMask.h"
 
 namespace corvexa::shell {
 
@@ -24,13 +25,15 @@ public:
     explicit LogFile(std::filesystem::path file, std::size_t maxBytes = kMaxBytes,
                      int files = kFiles);
 
-    // Texts masked wherever they appear; empty ones are ignored.
-    void setSecrets(std::vector<std::string> secrets);
+    // The passwords, masked where a line writes them (SecretMask), and the
+    // settings texts that may carry one; empty ones are ignored.
+    void setSecrets(std::vector<std::string> secrets,
+                    const std::vector<std::string>& carriers = {});
     // Thread-safe. A line that cannot be written is dropped: the log file
     // must never stop the program.
     void write(const DateTime& when, const std::string& line);
 
-    // The line with every secret replaced by "******". Thread-safe.
+    // The line with the passwords it writes replaced by "******". Thread-safe.
     std::string masked(std::string line) const;
 
     const std::filesystem::path& path() const { return m_file; }
@@ -42,7 +45,7 @@ private:
     std::filesystem::path m_file;
     std::size_t m_maxBytes;
     int m_files;
-    std::vector<std::string> m_secrets;
+    SecretMask m_mask;
     mutable std::mutex m_mutex;
 };
 

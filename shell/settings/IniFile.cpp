@@ -1,8 +1,10 @@
 #include "shell/settings/IniFile.h"
 
+#include "shell/settings/IniSaveTarget.h"
+#include "shell/settings/SettingsFileRead.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -70,18 +72,6 @@ std::string pathText(const fs::path& path) {
 
 [[noreturn]] void failReadOnly(const fs::path& file) {
     throw std::runtime_error(failureText(FailureKind::SettingsReadOnly, aboutFile(pathText(file))));
-}
-
-// A symbolic link is written through, not replaced by a plain file.
-fs::path resolvedTarget(const fs::path& file) {
-    std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(file, error))) {
-        const fs::path target = fs::weakly_canonical(file, error);
-        if (!error) {
-            return target;
-        }
-    }
-    return file;
 }
 
 #ifdef _WIN32
@@ -160,6 +150,11 @@ void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
     // The replacement keeps the permissions of the file it replaces.
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0) {
+        // Owner and group too, where allowed (root saving a file of a group);
+        // elsewhere the file becomes the saving user's, as any new one.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            errno = 0;
+        }
         ::fchmod(fd, old.st_mode & 07777);
     }
     while (!bytes.empty()) {
@@ -267,34 +262,20 @@ IniFile IniFile::parse(std::string_view bytes) {
     return ini;
 }
 
-IniFile IniFile::read(const fs::path& file, ReadStatus* status) {
-    auto report = [&](ReadStatus outcome) {
-        if (status) {
-            *status = outcome;
-        }
-    };
-    std::error_code error;
-    const fs::file_status info = fs::status(file, error);
-    if (info.type() == fs::file_type::not_found) {
-        report(ReadStatus::Missing);
+IniFile IniFile::read(const fs::path& file, ReadStatus* status, std::string* reason) {
+    SettingsFileBytes content = readSettingsFile(file);
+    if (status) {
+        *status = content.outcome == SettingsFileBytes::Outcome::Read      ? ReadStatus::Read
+                  : content.outcome == SettingsFileBytes::Outcome::Missing ? ReadStatus::Missing
+                                                                           : ReadStatus::Unreadable;
+    }
+    if (reason) {
+        *reason = std::move(content.reason);
+    }
+    if (content.outcome != SettingsFileBytes::Outcome::Read) {
         return {};
     }
-    if (error || fs::is_directory(info)) {
-        report(ReadStatus::Unreadable);
-        return {};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        report(ReadStatus::Unreadable);
-        return {};
-    }
-    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        report(ReadStatus::Unreadable);
-        return {};
-    }
-    report(ReadStatus::Read);
-    return parse(content);
+    return parse(content.bytes);
 }
 
 std::optional<size_t> IniFile::findSection(std::string_view section) const {
@@ -444,7 +425,8 @@ std::string IniFile::text() const {
 }
 
 void IniFile::save(const fs::path& file) const {
-    const fs::path target = resolvedTarget(file);
+    // A link of one's own is written through, not replaced by a plain file.
+    const fs::path target = iniSaveTarget(file);
     refuseReadOnly(target);
     replaceFileAtomically(target, text());
 }

@@ -35,8 +35,12 @@ public:
     static IniFile parse(std::string_view text);
 
     // Never throws for file trouble: a missing or unreadable file gives an
-    // empty document, and `status` (when given) says which it was.
-    static IniFile read(const std::filesystem::path& file, ReadStatus* status = nullptr);
+    // empty document, and `status` (when given) says which it was, `reason`
+    // why it could not be read. Only a regular file of at most 1 MiB is
+    // read (SettingsFileRead.h): a FIFO, a device or a huge file is
+    // unreadable, never waited on or loaded.
+    static IniFile read(const std::filesystem::path& file, ReadStatus* status = nullptr,
+                        std::string* reason = nullptr);
 
     // The value, or nothing when the section or the key is absent. A key
     // written with nothing after '=' gives an empty text.

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 #include "core/PathText.h"
+#include "core/TextEncoding.h"
 #include "db/ClientLibrary.h"
 #include "db/Connection.h"
 #include "db/EmbeddedEngineFolders.h"
 #include "db/Query.h"
+#include "db/RunDeadline.h"
+#include "db/TextDecoding.h"
 #include "net/HttpsClient.h"
 #include "platform/Platform.h"
 #include "shell/settings/AppSettings.h"
@@ -72,18 +76,20 @@ bool inteiro(const std::string& v) {
 
 // The names the text decoder knows; any other would be read as UTF-8 without a word.
 bool charsetConhecido(const std::string& v) {
-    const std::string nome = lower(v);
-    return nome.empty() || nome == "win1252" || nome == "iso8859_1" || nome == "latin1" ||
-           nome == "utf8";
+    return db::isKnownCharset(v);
 }
 
 class Relatorio {
 public:
     explicit Relatorio(std::FILE* out) : m_out(out) {}
-    void ok(const std::string& linha) { std::fprintf(m_out, "%s\n", linha.c_str()); }
+    // What the settings hold reaches the terminal escaped where it is not
+    // valid UTF-8 or is a control character.
+    void ok(const std::string& linha) {
+        std::fprintf(m_out, "%s\n", escapedForTerminal(linha).c_str());
+    }
     void problema(const std::string& linha) {
         ++m_problemas;
-        std::fprintf(m_out, "PROBLEMA: %s\n", linha.c_str());
+        std::fprintf(m_out, "PROBLEMA: %s\n", escapedForTerminal(linha).c_str());
     }
     int problemas() const { return m_problemas; }
 
@@ -96,14 +102,15 @@ template <std::size_t N>
 void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
                      const ChaveConhecida (&conhecidas)[N]) {
     IniFile::ReadStatus status;
-    const IniFile ini = IniFile::read(arquivo, &status);
+    std::string motivo;
+    const IniFile ini = IniFile::read(arquivo, &status, &motivo);
     const std::string nome = arquivo.filename().string();
     if (status == IniFile::ReadStatus::Missing) {
         r.ok(nome + ": " + arquivo.string() + " não existe; valem os padrões");
         return;
     }
     if (status == IniFile::ReadStatus::Unreadable) {
-        r.problema(nome + ": " + arquivo.string() + " não pôde ser lido");
+        r.problema(nome + ": " + arquivo.string() + " não pôde ser lido (" + motivo + ")");
         return;
     }
     r.ok(nome + ": " + arquivo.string());
@@ -133,6 +140,28 @@ void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
     }
 }
 
+// What keeps the cafile from being read; nothing when it is a regular file
+// or not set. Never throws: a link loop, a name too long or a folder that
+// cannot be entered is a problem to report like any other.
+std::optional<std::string> problemaDoCafile(const std::string& cafile) {
+    if (cafile.empty())
+        return std::nullopt;
+    std::error_code erro;
+    std::filesystem::file_status tipo;
+    try {
+        tipo = std::filesystem::status(pathFromUtf8(cafile), erro);
+    } catch (const std::exception& e) {
+        return std::string("não é um caminho válido (") + e.what() + ")";
+    }
+    if (tipo.type() == std::filesystem::file_type::not_found)
+        return "não existe";
+    if (erro)
+        return "não pôde ser verificado (" + erro.message() + ")";
+    if (!std::filesystem::is_regular_file(tipo))
+        return "não é um arquivo comum";
+    return std::nullopt;
+}
+
 void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& settings) {
     db::ConnectionSettings definicao = readBancoIni(pastas.bancoIni(), settings.senha_banco);
     // Before the client is loaded, as the program does.
@@ -150,6 +179,11 @@ void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& setti
         return;
     }
     db::Connection conexao(pastas.programa, std::move(definicao));
+    // The limits of a run: a server that freezes ends the check, not the
+    // installer waiting on it.
+    const unsigned prazo = databaseDeadlineSeconds(settings);
+    conexao.setTimeLimits(std::min(prazo, 15u), prazo);
+    const db::RunDeadline limite(conexao, std::chrono::seconds(prazo));
     try {
         conexao.open();
         db::Query q(conexao);
@@ -197,9 +231,8 @@ int verificarInstalacao(const Pastas& pastas, std::FILE* out) {
     verificarChaves(r, pastas.bancoIni(), kBancoIni);
     verificarChaves(r, appIniPath(pastas.config), kAppIni);
     const AppSettings settings = loadAppSettings(pastas.config, pastas.appIniPadrao());
-    if (!settings.cafile.empty() &&
-        !std::filesystem::is_regular_file(pathFromUtf8(settings.cafile))) {
-        r.problema("cafile: " + settings.cafile + " não existe");
+    if (const auto problema = problemaDoCafile(settings.cafile)) {
+        r.problema("cafile: " + settings.cafile + " " + *problema);
     }
     verificarBanco(r, pastas, settings);
 

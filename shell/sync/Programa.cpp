@@ -4,6 +4,7 @@
 #include "db/EmbeddedEngineFolders.h"
 #include "platform/Platform.h"
 #include "shell/settings/BancoIni.h"
+#include "shell/settings/IniFile.h"
 
 #include <algorithm>
 #include <thread>
@@ -24,11 +25,15 @@ Programa::~Programa() {
 void Programa::carregar() {
     // The installation values are read first: Banco.ini falls back on the
     // database password kept there.
+    avisarArquivoIlegivel(appIniPath(m_pastas.config));
+    avisarArquivoIlegivel(m_pastas.bancoIni());
     m_settings = loadAppSettings(m_pastas.config, m_pastas.appIniPadrao());
     db::ConnectionSettings definicao = readBancoIni(m_pastas.bancoIni(), m_settings.senha_banco);
     if (m_logFile) {
         m_logFile->setSecrets(
-            {m_settings.senha_cadastro, m_settings.senha_banco, definicao.password});
+            {m_settings.senha_cadastro, m_settings.senha_banco, definicao.password},
+            {definicao.path, definicao.host, m_settings.api, m_settings.api2, m_settings.novoenvio,
+             m_settings.cafile});
     }
     db::useOwnEngineFolders(definicao, platform::userDataFolder() / "firebird");
     m_conexao = std::make_unique<db::Connection>(m_pastas.programa, std::move(definicao));
@@ -37,6 +42,16 @@ void Programa::carregar() {
     m_qryAux = std::make_unique<db::Query>(*m_conexao);
     m_qryEmpresa = std::make_unique<db::Query>(*m_conexao);
     m_consultas = std::make_unique<metrics::Consultas>(*m_conexao, m_clock);
+}
+
+void Programa::avisarArquivoIlegivel(const std::filesystem::path& arquivo) {
+    IniFile::ReadStatus status{};
+    std::string motivo;
+    IniFile::read(arquivo, &status, &motivo);
+    if (status == IniFile::ReadStatus::Unreadable) {
+        m_log.append(arquivo.filename().string() + " não foi lido (" + motivo +
+                     "); valem os padrões: " + arquivo.string());
+    }
 }
 
 void Programa::conectarNaPartida(std::chrono::milliseconds esperaArquivoLocal) {
@@ -79,10 +94,10 @@ void Programa::fecharConexao() {
     m_conexao->close();
 }
 
-std::unique_ptr<db::RunDeadline> Programa::prazoBanco() {
+std::unique_ptr<db::RunDeadline> Programa::prazoBanco(db::RunDeadline::Start inicio) {
     return std::make_unique<db::RunDeadline>(
         *m_conexao, std::chrono::seconds(databaseDeadlineSeconds(m_settings)),
-        [this](const std::string& line) { m_log.append(line); });
+        [this](const std::string& line) { m_log.append(line); }, inicio);
 }
 
 void Programa::atualizarEmpresa() {

@@ -78,13 +78,16 @@ public:
 
     // The deadline of one run's database work (`limite_banco`); its lines
     // about a run cut short go to the log when the run ends.
-    std::unique_ptr<db::RunDeadline> prazoBanco();
+    std::unique_ptr<db::RunDeadline> prazoBanco(
+        db::RunDeadline::Start inicio = db::RunDeadline::Start::Counting);
 
     // "Versão: " and the program's version.
     static std::string textoVersao(const std::string& versao) { return "Versão: " + versao; }
 
 private:
     bool conectar(std::chrono::milliseconds esperaArquivoLocal);
+    // A settings file that is there but cannot be read says so in the log.
+    void avisarArquivoIlegivel(const std::filesystem::path& arquivo);
 
     Pastas m_pastas;
     LogSink& m_log;

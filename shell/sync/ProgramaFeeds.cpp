@@ -15,11 +15,20 @@ FeedMode feedModeOf(Programa& programa) {
                                          run.vendasApp,
                                          programa.settings().cafile,
                                          {}};
+        // One deadline for all of the run's database work: it counts while
+        // a feed reads the database and stands still while the feed posts.
+        const auto prazo = programa.prazoBanco(db::RunDeadline::Start::Paused);
+        const auto trabalho = [&prazo]() -> std::shared_ptr<void> {
+            prazo->resume();
+            return std::shared_ptr<void>(nullptr, [&prazo](void*) { prazo->pause(); });
+        };
+        {
+            const auto guard = trabalho();
+            programa.conexao().dropIfGone();
+        }
         const feeds::FeedTools tools{programa.qryAux(), programa.consultas(), programa.log(),
-                                     programa.clock()};
-        return feeds::enviarFeeds(context, tools, [&programa]() -> std::shared_ptr<void> {
-            return programa.prazoBanco();
-        });
+                                     programa.clock(), trabalho};
+        return feeds::enviarFeeds(context, tools);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "shell/sync/SyncRun.h"
 
+#include "core/TextEncoding.h"
+#include "db/TextDecoding.h"
 #include "document/GerarJSON.h"
 #include "net/FormPost.h"
 #include "net/Url.h"
@@ -22,6 +24,15 @@ SyncRun::SyncRun(Programa& programa, BalloonSink& balloons)
       m_balloons(balloons),
       m_networkTest(redeDisponivel),
       m_feeds(feedModeOf(programa)) {}
+
+void SyncRun::avisarCharsetDesconhecido() {
+    const std::string& charset = m_programa.conexao().settings().charset;
+    if (!db::isKnownCharset(charset)) {
+        m_programa.log().append("CHARSET desconhecido em Banco.ini: \"" +
+                                escapedForTerminal(charset) +
+                                "\"; o texto das colunas NONE é lido como UTF-8");
+    }
+}
 
 void SyncRun::insereAcerto() {
     appendOutcome(m_programa.log(), {"Sincronização foi feita com sucesso."},
@@ -56,6 +67,7 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     if (!m_networkTest(entrada.api))
         return saida;
     saida.executou = true;
+    avisarCharsetDesconhecido();
 
     saida.dataInicio = entrada.maskInicio.dateOnly();
     saida.dataFim = entrada.maskFim.dateOnly();

@@ -87,6 +87,8 @@ private:
     // Builds the dashboard document; empty when the build failed and said why.
     std::string buildDocument(const SyncEntrada& entrada);
     void insereAcerto();
+    // A CHARSET the program does not know is read as UTF-8: each run says so.
+    void avisarCharsetDesconhecido();
 
     Programa& m_programa;
     BalloonSink& m_balloons;

@@ -1,10 +1,12 @@
 #include "shell/sync/InstallationCheck.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <optional>
 
+#include "core/TextEncoding.h"
 #include "db/ClientLibrary.h"
 #include "platform/Platform.h"
 #include "tests/support/DatabaseSuite.h"
@@ -123,6 +125,59 @@ TEST_F(InstallationCheckTest, AnUntrustedCertificateIsAProblem) {
     const auto [report, problems] = check();
     EXPECT_GE(problems, 1) << report;
     EXPECT_NE(report.find("PROBLEMA: api: https://"), std::string::npos) << report;
+}
+
+// A cafile the filesystem cannot even look at (a loop of links, a name longer
+// than the system takes, a folder) is a problem the check names, not the end
+// of the check.
+TEST_F(InstallationCheckTest, ACafileThatCannotBeLookedAtIsNamedAsAProblem) {
+    const auto loop = config.path() / "laco.pem";
+    std::filesystem::create_symlink(config.path() / "laco2.pem", loop);
+    std::filesystem::create_symlink(loop, config.path() / "laco2.pem");
+    const auto folder = config.path() / "pasta.pem";
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string cafile;
+        const char* expected;
+    } cases[] = {
+        {loop.string(), "não pôde ser verificado"},
+        {(config.path() / std::string(5000, 'n')).string(), "não pôde ser verificado"},
+        {folder.string(), "não é um arquivo comum"},
+        {(config.path() / "nenhum.pem").string(), "não existe"},
+    };
+    for (const auto& c : cases) {
+        writeAppIni("https", "", c.cafile);
+        const auto [report, problems] = check();
+        EXPECT_GE(problems, 1) << report;
+        EXPECT_NE(report.find("PROBLEMA: cafile: "), std::string::npos) << report;
+        EXPECT_NE(report.find(c.expected), std::string::npos) << c.expected << "\n" << report;
+    }
+}
+
+// What the settings hold reaches the terminal as valid UTF-8: bytes that are
+// not, and control characters, are shown escaped.
+TEST_F(InstallationCheckTest, InvalidTextFromTheSettingsIsShownEscaped) {
+    writeAppIni("https", "chave\xFF\x1B[2J=1\nSincNFe=s\xC3(\n");
+    const auto [report, problems] = check();
+    EXPECT_GE(problems, 2) << report;
+    EXPECT_NE(report.find("chave desconhecida [config] chave\\xFF\\x1B[2J"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("SincNFe=s\\xC3("), std::string::npos) << report;
+    EXPECT_EQ(repairUtf8(report), report);
+    EXPECT_EQ(report.find('\x1B'), std::string::npos);
+}
+
+// A settings file that is not a regular file, or is far larger than any,
+// is named with why; it is never waited on or loaded.
+TEST_F(InstallationCheckTest, ASettingsFileThatIsNoRegularFileIsNamed) {
+    std::filesystem::remove(config.path() / "Banco.ini");
+    ASSERT_EQ(::mkfifo((config.path() / "Banco.ini").c_str(), 0600), 0);
+    const auto [report, problems] = check();
+    EXPECT_GE(problems, 1) << report;
+    EXPECT_NE(report.find("PROBLEMA: Banco.ini: " + (config.path() / "Banco.ini").string() +
+                          " não pôde ser lido (não é um arquivo comum)"),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace

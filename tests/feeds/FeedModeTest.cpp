@@ -114,7 +114,8 @@ TEST_F(FeedModeTest, ErrorStatusesGiveTheErrorLineAndTheNextFeedsRun) {
     EXPECT_EQ(enviarFeeds(context(), tools()), 3u);
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
-    EXPECT_EQ(log.lines[2], "Erro HTTP: HTTP/1.1 500 Internal Server Error - falhou\nde novo");
+    // The reply on one line: a log line never spans two.
+    EXPECT_EQ(log.lines[2], "Erro HTTP: HTTP/1.1 500 Internal Server Error - falhou de novo");
     EXPECT_EQ(log.lines[3], "QUALDIDADE OK");
     EXPECT_EQ(log.lines[4], "HTTP/1.1 500 Internal Server Error");
     EXPECT_EQ(log.lines[9], "CANCELADO HTTP/1.1 404 Not Found");
@@ -250,6 +251,61 @@ TEST_F(FeedModeTest, SlowEndpointsAloneDoNotStopTheFeedsAfterThem) {
     EXPECT_NE(log.lines[4].find("timed out"), std::string::npos) << log.lines[4];
     for (std::size_t i = 5; i < kAllFeeds.size(); ++i) {
         EXPECT_EQ(log.lines[i], std::string(kAllFeeds[i].success) + "OK");
+    }
+}
+
+// A feed counts as sent only when its POST, with its body, got a whole 2xx
+// reply: a redirect that would repeat it as a GET without the body or send it
+// to another server, and a reply cut at the cap, are failures with their
+// line. A long reply reaches the log as its first 200 characters and its
+// length, on one line.
+TEST_F(FeedModeTest, AFeedIsSentOnlyWhenItsPostGotAWholeSuccessReply) {
+    oneRowPerFeed();
+    const std::string elsewhere =
+        "https://localhost:" + std::to_string(standin().port()) + "/outro.php";
+    struct Case {
+        const char* what;
+        standin::Reply reply;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"301", standin::Reply::redirect(standin().baseUrl() + "/outro.php", 301, "1"),
+         "redirecionamento 301"},
+        {"302", standin::Reply::redirect(standin().baseUrl() + "/outro.php", 302, "1"),
+         "redirecionamento 302"},
+        {"303", standin::Reply::redirect("/outro.php", 303), "redirecionamento 303"},
+        {"307 to another server", standin::Reply::redirect(elsewhere, 307), "outro servidor"},
+        {"cut at the cap", standin::Reply::fixed(200, std::string(net::kMaxReplyBytes + 10, '1')),
+         "maior que 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        standin().clearRequests();
+        log.lines.clear();
+        standin().setReply(c.reply);
+
+        EXPECT_EQ(enviarFeeds(quickContext(), tools()), kAllFeeds.size()) << c.what;
+
+        ASSERT_EQ(log.lines.size(), kAllFeeds.size()) << c.what;
+        for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
+            EXPECT_EQ(log.lines[i].rfind(kAllFeeds[i].errorRequest, 0), 0u) << log.lines[i];
+            EXPECT_NE(log.lines[i].find(c.said), std::string::npos) << log.lines[i];
+            EXPECT_LT(log.lines[i].size(), 400u) << c.what;
+        }
+        const auto requests = standin().requests();
+        EXPECT_EQ(requests.size(), kAllFeeds.size()) << c.what << ": nothing was asked again";
+        for (const auto& request : requests)
+            EXPECT_EQ(request.method, "POST") << c.what;
+    }
+
+    standin().clearRequests();
+    log.lines.clear();
+    const std::string reply = std::string(300, 'x') + "\r\nfim";
+    standin().setReply(standin::Reply::fixed(200, reply));
+    EXPECT_EQ(enviarFeeds(quickContext(), tools()), 0u);
+    ASSERT_EQ(log.lines.size(), kAllFeeds.size());
+    for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
+        EXPECT_EQ(log.lines[i], kAllFeeds[i].success + std::string(200, 'x') + "… (resposta de " +
+                                    std::to_string(reply.size()) + " bytes)");
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -64,7 +66,7 @@ TEST(LogFile, PasswordsNeverReachTheFile) {
     LogFile file(folder.path() / "Corvexa.log");
     file.setSecrets({"480317", "", "k#60"});
     file.write(kWhen, "A senha padrão é 480317.");
-    file.write(kWhen, "senha k#60 e 480317480317");
+    file.write(kWhen, "PASS=k#60 e senha_cadastro=480317480317");
     const std::string text = contents(file.path());
     EXPECT_EQ(text.find("480317"), std::string::npos) << text;
     EXPECT_EQ(text.find("k#60"), std::string::npos) << text;
@@ -120,6 +122,69 @@ TEST(LogFile, PasswordsInsideThePathAreMaskedOnTheTerminalToo) {
     EXPECT_NE(printed.find("******"), std::string::npos) << "the path is in the error" << printed;
     EXPECT_EQ(printed.find("Segredo#Banco"), std::string::npos) << printed;
     EXPECT_EQ(contents(file.path()).find("Segredo#Banco"), std::string::npos);
+}
+
+// A password is masked where a line writes it, and text that merely contains
+// its characters is left alone: a short one ("2", "OK") would otherwise
+// wreck dates and words and show itself by the pattern.
+TEST(LogFile, APasswordIsMaskedWhereItIsWrittenAndNowhereElse) {
+    testing::TempFolder folder;
+    LogFile file(folder.path() / "Corvexa.log");
+    file.setSecrets({"2", "OK", "Cvx#9", "Segredo#Longo"},
+                    {"/dados/Cvx#9/erp.fdb", "https://api.exemplo/app.php?k=Cvx#9", "servidor"});
+    const struct {
+        const char* line;
+        const char* logged;
+    } cases[] = {
+        {"15/12/2026 - 10:22:02", "15/12/2026 - 10:22:02"},
+        {"CONTAS A PAGAR OK", "CONTAS A PAGAR OK"},
+        {"A senha padrão é 2.", "A senha padrão é ******."},
+        {"PASS=OK", "PASS=******"},
+        {"[instalacao] senha_banco=Cvx#9; pronto", "[instalacao] senha_banco=******; pronto"},
+        {"I/O error for file \"/dados/Cvx#9/erp.fdb\"",
+         "I/O error for file \"/dados/******/erp.fdb\""},
+        {"Falha: https://api.exemplo/app.php?k=Cvx#9 (HTTP 500)",
+         "Falha: https://api.exemplo/app.php?k=****** (HTTP 500)"},
+        {"servidor OK", "servidor OK"},
+        {"login recusado: 'Segredo#Longo'", "login recusado: '******'"},
+        {"xSegredo#Longo e Segredo#Longo2", "xSegredo#Longo e Segredo#Longo2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(file.masked(c.line), c.logged) << c.line;
+}
+
+// The log holds the CNPJ, the addresses and the server's replies: its folder
+// and files are the user's alone, whatever the umask, also when an older
+// version left them open to everyone.
+TEST(LogFile, TheFolderAndTheFilesAreTheUsersAlone) {
+    testing::TempFolder folder;
+    const auto wide = folder.path() / "antigo";
+    std::filesystem::create_directories(wide);
+    std::filesystem::permissions(wide, std::filesystem::perms::all);
+    std::ofstream(wide / "Corvexa.log") << "antes\n";
+    std::filesystem::permissions(wide / "Corvexa.log", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+    const mode_t before = ::umask(0);
+    {
+        LogFile fresh(folder.path() / "novo" / "Corvexa.log", 60, 3);
+        LogFile old(wide / "Corvexa.log");
+        for (int i = 0; i < 5; ++i)
+            fresh.write(kWhen, "linha " + std::to_string(i));
+        old.write(kWhen, "depois");
+    }
+    ::umask(before);
+    const auto mode = [](const std::filesystem::path& p) {
+        return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    for (const auto& dir : {folder.path() / "novo", wide})
+        EXPECT_EQ(mode(dir), perms::owner_all) << dir;
+    for (const auto& f : {folder.path() / "novo" / "Corvexa.log",
+                          folder.path() / "novo" / "Corvexa.log.1", wide / "Corvexa.log"}) {
+        EXPECT_EQ(mode(f), perms::owner_read | perms::owner_write) << f;
+    }
 }
 
 }  // namespace

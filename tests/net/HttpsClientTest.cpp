@@ -263,11 +263,52 @@ TEST_F(HttpsClientTest, RedirectsAreFollowedOnlyWhenAskedAndAtMostFive) {
     EXPECT_EQ(followed.body, "final");
     EXPECT_EQ(standin().requests().back().body, "corpo");  // a 307 keeps the POST
 
-    standin().setReply("/loop", Reply::redirect(url("/loop")));
+    standin().setReply("/loop", Reply::redirect(url("/loop"), 307));
     request.url = url("/loop");
     standin().clearRequests();
     EXPECT_THAT(failureOf(trustingClient(), request), HasSubstr("Maximum (5) redirects"));
     EXPECT_EQ(standin().requests().size(), 6u);
+}
+
+// A redirect is followed only when the POST would be repeated as it was:
+// 307 and 308 to the same scheme, host and port. 301 to 303 would become a
+// GET without the body, and another server was never meant to get it.
+TEST_F(HttpsClientTest, ARedirectIsFollowedOnlyWhenThePostIsRepeatedAsItWas) {
+    standin().setReply("/final", Reply::fixed(200, "final"));
+    const std::string port = std::to_string(standin().port());
+    struct Case {
+        int status;
+        std::string location;
+        const char* refusal;  // nullptr: followed
+    };
+    const Case cases[] = {
+        {301, url("/final"), "redirecionamento 301"},
+        {302, url("/final"), "redirecionamento 302"},
+        {303, "/final", "redirecionamento 303"},
+        {307, "https://localhost:" + port + "/final", "outro servidor"},
+        {308, "https://127.0.0.1:1/final", "outro servidor"},
+        {307, "/final", nullptr},
+        {308, "https://127.0.0.1:" + port + "/final", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.location);
+        standin().setReply("/start", Reply::redirect(c.location, c.status));
+        standin().clearRequests();
+        HttpRequest request = postTo(url("/start"), "corpo");
+        request.followRedirects = true;
+        if (c.refusal) {
+            const std::string message = failureOf(trustingClient(), request);
+            expectOneLine(message);
+            EXPECT_THAT(message, HasSubstr(c.refusal));
+            EXPECT_EQ(standin().requests().size(), 1u);
+        } else {
+            EXPECT_EQ(trustingClient().post(request).body, "final");
+            const auto requests = standin().requests();
+            ASSERT_EQ(requests.size(), 2u);
+            EXPECT_EQ(requests[1].method, "POST");
+            EXPECT_EQ(requests[1].body, "corpo");
+        }
+    }
 }
 
 TEST_F(HttpsClientTest, ReplyIsDecodedFromItsDeclaredCharset) {

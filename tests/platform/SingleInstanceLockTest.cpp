@@ -131,4 +131,33 @@ TEST_F(SingleInstanceLockTest, DataFolderIsTightenedWhenOwnAndRefusedWhenSomeone
     EXPECT_FALSE(SingleInstanceLock::acquire(name)) << "someone else's folder";
 }
 
+// A lock that cannot be made is not another copy running: the program is
+// told why, so it can say so instead of ending without a word.
+TEST_F(SingleInstanceLockTest, ALockThatCannotBeMadeSaysWhy) {
+    namespace fs = std::filesystem;
+    std::string problem;
+    auto held = SingleInstanceLock::acquire(name, &problem);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(SingleInstanceLock::acquire(name, &problem));
+    EXPECT_EQ(problem, "") << "another copy is no problem";
+    held.reset();
+
+    const std::string linked = "CorvexaLink-" + std::to_string(getpid());
+    const fs::path file = runtime.path() / (linked + "-" + std::to_string(getuid()) + ".lock");
+    fs::create_symlink(runtime.path() / "elsewhere", file);
+    EXPECT_FALSE(SingleInstanceLock::acquire(linked, &problem));
+    EXPECT_NE(problem.find("link"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
+
+    corvexa::testing::ScratchFolder scratch;
+    corvexa::testing::ScopedEnvironment dataHome{"XDG_DATA_HOME", scratch.path().string()};
+    corvexa::testing::ScopedEnvironment noRuntime{"XDG_RUNTIME_DIR", ""};
+    const fs::path folder = scratch.path() / "Corvexa";
+    fs::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    problem.clear();
+    EXPECT_FALSE(SingleInstanceLock::acquire(name, &problem));
+    EXPECT_NE(problem.find(folder.string()), std::string::npos) << problem;
+}
+
 }  // namespace

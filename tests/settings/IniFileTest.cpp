@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
 
 #include "TempFolder.h"
+#include "shell/settings/SettingsFileRead.h"
 
 namespace corvexa {
 namespace {
@@ -277,6 +281,112 @@ TEST(IniFileSave, FailureThrowsWithPathAndReasonAndKeepsTheOldFile) {
     EXPECT_EQ(readFile(file), old);
 
     EXPECT_THROW(ini.save(dir.path() / "no-such-folder" / "app.ini"), std::runtime_error);
+}
+
+// Only a regular file of at most 1 MiB is a settings file: a FIFO would hold
+// the program for good, a device or a huge file would end it out of memory.
+TEST(IniFileRead, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+    TempFolder dir;
+    const fs::path fifo = dir.path() / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = dir.path() / "zero.ini";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path sparse = dir.path() / "sparse.ini";
+    writeFile(sparse, "[a]\n");
+    fs::resize_file(sparse, 3ull << 30);
+    const fs::path overCap = dir.path() / "over.ini";
+    writeFile(overCap, "[a]\nk=" + std::string(kMaxSettingsFileBytes, 'x') + "\n");
+    const fs::path atCap = dir.path() / "cap.ini";
+    const std::string header = "[a]\nk=";
+    writeFile(atCap, header + std::string(kMaxSettingsFileBytes - header.size(), 'x'));
+
+    const struct {
+        fs::path file;
+        const char* reason;
+    } refused[] = {
+        {fifo, "não é um arquivo comum"},
+        {zero, "não é um arquivo comum"},
+        {sparse, "tem mais de 1024 KiB"},
+        {overCap, "tem mais de 1024 KiB"},
+    };
+    for (const auto& c : refused) {
+        IniFile::ReadStatus status{};
+        std::string reason;
+        const IniFile ini = IniFile::read(c.file, &status, &reason);
+        EXPECT_EQ(status, IniFile::ReadStatus::Unreadable) << c.file;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << ": " << reason;
+        EXPECT_EQ(ini.text(), "") << c.file;
+    }
+    IniFile::ReadStatus status{};
+    EXPECT_EQ(IniFile::read(atCap, &status).getString("a", "k").size(),
+              kMaxSettingsFileBytes - header.size());
+    EXPECT_EQ(status, IniFile::ReadStatus::Read);
+}
+
+// Anyone who may write the settings folder could plant a link there: a save
+// writes through it only when the link (every link of a chain) and the file
+// it ends in belong to the user running the program; otherwise it is refused
+// and nothing changes. Needs root to make files of another user.
+TEST(IniFileSave, ALinkIsWrittenThroughOnlyWhenItAndItsTargetAreTheUsers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    constexpr uid_t kOther = 4242;
+    constexpr gid_t kGroup = 42;
+    const std::string old = "[config]\nemail=old\n";
+    struct Case {
+        const char* what;
+        bool linkOfOther;
+        bool targetOfOther;
+        bool loop;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"link of another user", true, false, false, false},
+        {"target of another user", false, true, false, false},
+        {"a loop of links", false, false, true, false},
+        {"link and target of the user", false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const fs::path target = dir.path() / "elsewhere" / "shadow";
+        fs::create_directories(target.parent_path());
+        writeFile(target, old);
+        ASSERT_EQ(::chown(target.c_str(), c.targetOfOther ? kOther : 0, kGroup), 0);
+        fs::permissions(target,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        const fs::path link = dir.path() / "app.ini";
+        if (c.loop) {
+            fs::create_symlink(dir.path() / "other.ini", link);
+            fs::create_symlink(link, dir.path() / "other.ini");
+        } else {
+            fs::create_symlink(target, link);
+        }
+        if (c.linkOfOther)
+            ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+
+        IniFile ini = IniFile::parse(old);
+        ini.set("config", "email", "new");
+        std::string error;
+        try {
+            ini.save(link);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_gid, kGroup);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        if (c.saved) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(IniFile::read(target).get("config", "email"), "new");
+        } else {
+            EXPECT_NE(error.find(link.string()), std::string::npos) << error;
+            EXPECT_EQ(readFile(target), old);
+            EXPECT_EQ(info.st_uid, c.targetOfOther ? kOther : 0u);
+        }
+    }
 }
 
 }  // namespace

@@ -87,5 +87,84 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
     }
 }
 
+// Every line of a run, also those a run that ends well clears from the panel.
+class WholeLog : public LogSink {
+public:
+    void append(const std::string& line) override { lines.push_back(line); }
+    void clear() override {}
+    std::vector<std::string> lines;
+};
+
+std::size_t linesContaining(const std::vector<std::string>& lines, const std::string& text) {
+    std::size_t count = 0;
+    for (const auto& line : lines)
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// In feed mode the database is lost or freezes before the first feed: the
+// run's one deadline ends the wait, no later feed connects or waits again,
+// and each feed not tried says why; once the server is back the next run
+// sends again.
+TEST(DatabaseFaultRun, InFeedModeALostOrFrozenDatabaseStopsTheRemainingFeeds) {
+    struct Case {
+        const char* what;
+        std::function<void(testing::PrivateServer&)> lose;
+        std::function<void(testing::PrivateServer&)> restore;
+        const char* notTried;
+        std::size_t deadlineLines;
+    };
+    const Case cases[] = {
+        {"killed", [](auto& s) { s.kill(); }, [](auto& s) { s.start(); },
+         "não enviado: a conexão com o banco de dados caiu nesta sincronização", 0},
+        {"frozen", [](auto& s) { s.freeze(); }, [](auto& s) { s.thaw(); },
+         "não enviado: o banco de dados não respondeu no tempo limite desta sincronização", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::PrivateServer server;
+        testing::TempFolder config;
+        std::optional<testing::TestDatabase> database;
+        database.emplace(server.server(), "fault_feeds");
+        database->execute("insert into empresa (codigo, cnpj) values (1, '12345678000190')");
+        standin::ApiStandin standin(
+            standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+        database->writeBancoIni(config.path());
+        std::ofstream(config.path() / "app.ini")
+            << "[config]\ncafile=" << (config.path() / "ca.pem").string() << "\nlimite_banco=2\n";
+        WholeLog log;
+        FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
+        NoBalloons balloons;
+        Programa programa(Pastas{platform::programFolder(), config.path()}, log, clock);
+        programa.iniciar();
+        ASSERT_EQ(programa.vCNPJ(), "12345678000190");
+
+        SyncEntrada entrada;
+        entrada.maskInicio = DateTime::date(2026, 6, 1);
+        entrada.maskFim = DateTime::date(2026, 6, 15);
+        entrada.jsonPainel = "{}";
+        entrada.api = standin.baseUrl() + "/app.php";
+        entrada.novoenvio = standin.baseUrl() + "/feeds";
+        entrada.pagarReceber = entrada.qualidade = entrada.vendasApp = true;
+
+        c.lose(server);
+        const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
+        EXPECT_TRUE(falha.aceito);
+        EXPECT_EQ(falha.feedsComFalha, 11u);
+        EXPECT_GE(linesContaining(log.lines, c.notTried), 10u);
+        EXPECT_EQ(linesContaining(log.lines, "não enviado: "),
+                  linesContaining(log.lines, c.notTried));
+        EXPECT_EQ(linesContaining(log.lines, "O banco de dados não respondeu em 2 s"),
+                  c.deadlineLines);
+        EXPECT_EQ(standin.requests().size(), 1u) << "the dashboard post alone";
+
+        c.restore(server);
+        log.lines.clear();
+        const SyncSaida seguinte = SyncRun(programa, balloons).run(entrada);
+        EXPECT_EQ(seguinte.feedsComFalha, 0u);
+        EXPECT_EQ(linesContaining(log.lines, "não enviado: "), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace corvexa::shell

@@ -238,5 +238,29 @@ TEST_F(SyncRunTest, AnEmptyDashboardAddressFailsClearly) {
     EXPECT_EQ(log.lines[1].rfind("Endere\xC3\xA7o n\xC3\xA3o configurado", 0), 0u) << log.lines[1];
 }
 
+// A CHARSET the program does not know is read as UTF-8: every run says so in
+// one line naming it, the installation check aside.
+TEST_F(SyncRunTest, AnUnknownCharsetIsNamedAtEachRun) {
+    const auto s = database->settings();
+    std::ofstream(config.path() / "Banco.ini")
+        << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << s.port
+        << "\nIP=" << s.host << "\nPath=" << s.path << "\nCHARSET=LATIN9\n";
+    Programa outro(Pastas{platform::programFolder(), config.path()}, log, clock);
+    outro.iniciar();
+    SyncRun run(outro, balloons);
+    // A run that fails keeps its lines in the panel.
+    run.setNetworkTest([](const std::string&) { return true; });
+    SyncEntrada e = entrada(true);
+    e.api.clear();
+    for (int vez = 0; vez < 2; ++vez) {
+        log.clear();
+        run.run(e);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines[0],
+                  "CHARSET desconhecido em Banco.ini: \"LATIN9\"; o texto das colunas NONE é lido "
+                  "como UTF-8");
+    }
+}
+
 }  // namespace
 }  // namespace corvexa::shell

@@ -133,7 +133,7 @@ TEST_F(WinHttpClientTest, RedirectsAreFollowedOnlyWhenAskedAtMostFiveAndOnlyToHt
     EXPECT_EQ(followed.body(), "final");
     EXPECT_EQ(standin().requests().back().body, "corpo");  // a 307 keeps the POST
 
-    standin().setReply("/loop", Reply::redirect("/loop"));
+    standin().setReply("/loop", Reply::redirect("/loop", 307));
     standin().clearRequests();
     EXPECT_THAT(trustedPost(url("/loop"), {"--follow"}).error(),
                 HasSubstr("Maximum (5) redirects"));
@@ -145,6 +145,22 @@ TEST_F(WinHttpClientTest, RedirectsAreFollowedOnlyWhenAskedAtMostFiveAndOnlyToHt
     standin().clearRequests();
     EXPECT_THAT(trustedPost(url("/plain"), {"--follow"}).error(), HasSubstr("not https://"));
     EXPECT_EQ(standin().requests().size(), 1u);
+
+    // A POST is repeated only as it was, to the same server: never as a GET.
+    const std::string elsewhere =
+        "https://127.0.0.1:" + std::to_string(standin().port()) + "/final";
+    const std::pair<Reply, const char*> refused[] = {
+        {Reply::redirect("/final", 302), "redirecionamento 302"},
+        {Reply::redirect("/final", 303), "redirecionamento 303"},
+        {Reply::redirect(elsewhere, 307), "outro servidor"},
+    };
+    for (const auto& [reply, said] : refused) {
+        standin().setReply("/moved", reply);
+        standin().clearRequests();
+        EXPECT_THAT(trustedPost(url("/moved"), {"--body", "corpo", "--follow"}).error(),
+                    HasSubstr(said));
+        EXPECT_EQ(standin().requests().size(), 1u) << said;
+    }
 }
 
 TEST_F(WinHttpClientTest, ReplyIsDecodedFromItsDeclaredCharsetAndCutAtOneMebibyte) {

@@ -1,12 +1,14 @@
 #include "shell/desktop/Desktop.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "shell/desktop/qt/QtTranslations.h"
 #include "shell/desktop/qt/TForm1.h"
@@ -15,8 +17,16 @@
 namespace corvexa::shell {
 
 int runDesktop(int argc, char** argv, const CommandLine& line) {
-    // Before anything else: a second copy says nothing.
-    std::optional<DesktopStart> inicio = startDesktop(line);
+    // Before anything else: a second copy says nothing; a lock that cannot
+    // be made at all is said, on standard error and in a message box.
+    std::string problema;
+    std::optional<DesktopStart> inicio = startDesktop(line, problema);
+    if (!inicio && !problema.empty()) {
+        std::fprintf(stderr, "%s\n", problema.c_str());
+        QApplication app(argc, argv);
+        QMessageBox::critical(nullptr, "Corvexa", QString::fromStdString(problema));
+        return 1;
+    }
     if (!inicio)
         return 0;
     TerminationSignals::bloquear();

@@ -8,15 +8,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "core/win/WideText.h"
 #include "platform/Clock.h"
 #include "shell/desktop/win32/JanelaWin32.h"
 
 namespace corvexa::shell {
 
 int runDesktop(int, char**, const CommandLine& line) {
-    // Before anything else: a second copy says nothing.
-    std::optional<DesktopStart> inicio = startDesktop(line);
+    // Before anything else: a second copy says nothing; a lock that cannot
+    // be made at all is said, on standard error and in a message box.
+    std::string problema;
+    std::optional<DesktopStart> inicio = startDesktop(line, problema);
+    if (!inicio && !problema.empty()) {
+        std::fprintf(stderr, "%s\n", problema.c_str());
+        MessageBoxW(nullptr, win::widen(problema).c_str(), L"Corvexa", MB_OK | MB_ICONERROR);
+        return 1;
+    }
     if (!inicio)
         return 0;
 

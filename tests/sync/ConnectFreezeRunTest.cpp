@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+
+#include "platform/Platform.h"
+#include "shell/sync/InstallationCheck.h"
+#include "shell/sync/SyncRun.h"
+#include "tests/support/FreezingDoor.h"
+#include "tests/support/PrivateServer.h"
+#include "tools/api-standin/ApiStandin.h"
+
+namespace corvexa::shell {
+namespace {
+
+class NoBalloons : public BalloonSink {
+public:
+    void show(const std::string&) override {}
+};
+
+bool hasLineContaining(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& line : lines) {
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string checkReport(const Pastas& pastas) {
+    std::FILE* out = std::tmpfile();
+    verificarInstalacao(pastas, out);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out))
+        text.append(buffer, n);
+    std::fclose(out);
+    return text;
+}
+
+// The ERP server takes the connection and freezes in the middle of the
+// attach (SIGSTOP as soon as it has answered): the start-up connection, the
+// reconnect of a run and the installation check each end with their lines
+// within the settings' limit, and once the server is back a run works.
+TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach) {
+    testing::PrivateServer server;
+    testing::TempFolder config;
+    std::optional<testing::TestDatabase> database;
+    database.emplace(server.server(), "freeze_run");
+    database->execute("insert into empresa (codigo, cnpj) values (1, '12345678000190')");
+    testing::FreezingDoor door(server.server().port, [&server] { server.freeze(); });
+    const db::ConnectionSettings s = database->settings();
+    std::ofstream(config.path() / "Banco.ini")
+        << "[BD]\nUSER=" << s.user << "\nPASS=" << s.password << "\nPORT=" << door.port()
+        << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
+    standin::ApiStandin standin(
+        standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
+    std::ofstream(config.path() / "app.ini")
+        << "[config]\ncafile=" << (config.path() / "ca.pem").string()
+        << "\nSincVendas=1\nlimite_banco=2\n";
+    const Pastas pastas{platform::programFolder(), config.path()};
+
+    MemoryLog log;
+    FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
+    NoBalloons balloons;
+    Programa programa(pastas, log, clock);
+
+    door.arm();
+    programa.iniciar();
+    EXPECT_TRUE(hasLineContaining(log.lines, "Falha ao conectar Banco Local"));
+    EXPECT_TRUE(hasLineContaining(log.lines, "não respondeu à conexão em 2 s")) << log.lines.back();
+    EXPECT_EQ(programa.vCNPJ(), "");
+    server.thaw();
+
+    SyncEntrada entrada;
+    entrada.maskInicio = DateTime::date(2026, 6, 1);
+    entrada.maskFim = DateTime::date(2026, 6, 15);
+    entrada.jsonPainel = "{}";
+    entrada.api = standin.baseUrl() + "/app.php";
+    entrada.padrao = true;
+    entrada.metricas.sincVendas = true;
+    log.lines.clear();
+    door.arm();
+    const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
+    EXPECT_FALSE(falha.jsonPainel.has_value());
+    EXPECT_TRUE(hasLineContaining(log.lines, "Falha ao Criar JSON - "));
+    server.thaw();
+
+    door.arm();
+    const std::string report = checkReport(pastas);
+    EXPECT_NE(report.find("PROBLEMA: Banco de dados: 127.0.0.1/" + door.port()), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("não respondeu à conexão em 2 s"), std::string::npos) << report;
+    server.thaw();
+
+    log.lines.clear();
+    const SyncSaida seguinte = SyncRun(programa, balloons).run(entrada);
+    EXPECT_TRUE(seguinte.jsonPainel.has_value());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    database.reset();
+}
+
+}  // namespace
+}  // namespace corvexa::shell
