@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "feeds/FeedItems.h"
@@ -35,7 +36,7 @@ std::string monthYear(const DateTime& now) {
 }  // namespace
 
 bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
-                   std::string& body) {
+                   BodyFile& file) {
     const std::string callMonthYear = monthYear(tools.clock.now());
 
     db::Query& query = tools.qryAux;
@@ -50,13 +51,18 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
         return false;
     }
 
+    // The body goes to the file a batch of items at a time.
+    std::string body;
     JsonWriter json(body);
     json.beginObject();
     json.key(feed.wrapperKey);
     json.beginArray();
-    writeFeedItems(json, query, feed.members, callMonthYear);
+    writeFeedItems(json, body, query, feed.members, callMonthYear,
+                   [&file](std::string& bytes) { file.append(bytes); });
     json.endArray();
     json.endObject();
+    file.append(body);
+    file.close();
     return true;
 }
 
@@ -70,9 +76,10 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
         return joined;
     };
 
-    std::string body;
+    std::optional<BodyFile> body;
     try {
-        if (!writeFeedBody(feed, context, tools, body)) {
+        body.emplace();
+        if (!writeFeedBody(feed, context, tools, *body)) {
             log.append(std::string(texts.empty));
             return FeedOutcome::Empty;
         }
@@ -85,7 +92,7 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
     }
 
     try {
-        const std::string reply = EnviarJSON(context, feed.endpoint, std::move(body), feed.profile);
+        const std::string reply = EnviarJSON(context, feed.endpoint, body->path(), feed.profile);
         log.append(line(texts.success, reply));
         return FeedOutcome::Sent;
     } catch (const net::HttpError& e) {
