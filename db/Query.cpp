@@ -64,21 +64,33 @@ Field::Kind kindOf(unsigned type, int scale, unsigned subType) {
     }
 }
 
-DateTime decodeTimestamp(Firebird::IUtil* util, const ISC_DATE* date, const ISC_TIME* time) {
-    DateTime out;
-    if (date) {
-        unsigned y, m, d;
-        util->decodeDate(*date, &y, &m, &d);
-        out.year = static_cast<int>(y), out.month = static_cast<int>(m),
-        out.day = static_cast<int>(d);
-    }
-    if (time) {
-        unsigned h, mi, s, f;
-        util->decodeTime(*time, &h, &mi, &s, &f);
-        out.hour = static_cast<int>(h), out.minute = static_cast<int>(mi);
-        out.second = static_cast<int>(s), out.fraction = static_cast<int>(f);
-    }
-    return out;
+// Firebird's day numbers count from 17 November 1858 and its times in
+// 1/10000 s. Decoded here rather than through IUtil: every call into the
+// client library saves and restores the floating-point state and takes a
+// lock, which a feed of a whole history pays twice a row.
+constexpr long kFirstDayTo1970 = 40587;
+constexpr unsigned kTimeUnitsPerSecond = 10000;
+
+void decodeDay(ISC_DATE date, DateTime& out) {
+    // Days since 1970-01-01 to the civil date (proleptic Gregorian).
+    const long z = static_cast<long>(date) - kFirstDayTo1970 + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long dayOfEra = z - era * 146097;
+    const long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long shiftedMonth = (5 * dayOfYear + 2) / 153;
+    out.day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    out.month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    out.year = static_cast<int>(yearOfEra + era * 400 + (out.month <= 2 ? 1 : 0));
+}
+
+void decodeTimeOfDay(ISC_TIME time, DateTime& out) {
+    const unsigned seconds = time / kTimeUnitsPerSecond;
+    out.hour = static_cast<int>(seconds / 3600);
+    out.minute = static_cast<int>(seconds / 60 % 60);
+    out.second = static_cast<int>(seconds % 60);
+    out.fraction = static_cast<int>(time % kTimeUnitsPerSecond);
 }
 
 }  // namespace
@@ -111,10 +123,12 @@ std::string Field::readTextBlob(ISC_QUAD id) const {
 }
 
 const unsigned char* Field::data() const {
-    return m_query->m_row.data() + m_column->offset;
+    return (m_row ? m_row : m_query->m_row.data()) + m_column->offset;
 }
 
 bool Field::isNull() const {
+    if (m_row)
+        return readAs<short>(m_row + m_column->nullOffset) != 0;
     if (!m_query->m_hasRow)
         return true;
     return readAs<short>(m_query->m_row.data() + m_column->nullOffset) != 0;
@@ -244,20 +258,20 @@ double Field::asDouble() const {
 DateTime Field::asDateTime() const {
     if (isNull())
         return DateTime{};
-    Firebird::IUtil* util = m_query->m_connection.util();
     const unsigned char* p = data();
+    DateTime out;
     switch (m_column->type) {
-        case SQL_TYPE_DATE: {
-            const auto date = readAs<ISC_DATE>(p);
-            return decodeTimestamp(util, &date, nullptr);
-        }
-        case SQL_TYPE_TIME: {
-            const auto time = readAs<ISC_TIME>(p);
-            return decodeTimestamp(util, nullptr, &time);
-        }
+        case SQL_TYPE_DATE:
+            decodeDay(readAs<ISC_DATE>(p), out);
+            return out;
+        case SQL_TYPE_TIME:
+            decodeTimeOfDay(readAs<ISC_TIME>(p), out);
+            return out;
         case SQL_TIMESTAMP: {
             const auto ts = readAs<ISC_TIMESTAMP>(p);
-            return decodeTimestamp(util, &ts.timestamp_date, &ts.timestamp_time);
+            decodeDay(ts.timestamp_date, out);
+            decodeTimeOfDay(ts.timestamp_time, out);
+            return out;
         }
         default:
             break;
@@ -454,9 +468,12 @@ void Query::open() {
 }
 
 bool Query::fetchInto(std::vector<unsigned char>& buffer) {
-    Status status(m_connection.master());
+    // One status object for every row: making one costs an allocation and a
+    // lock inside the client library.
+    if (!m_fetchStatus)
+        m_fetchStatus = std::make_unique<Status>(m_connection.master());
     try {
-        return m_cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK;
+        return m_cursor->fetchNext(&*m_fetchStatus, buffer.data()) == Firebird::IStatus::RESULT_OK;
     } catch (const Firebird::FbException& e) {
         close();
         throw m_connection.failure(e);

@@ -16,6 +16,7 @@ namespace corvexa::db {
 
 class Connection;
 class Query;
+class Status;
 struct PreparedStatement;
 
 // One column of the current row; a field taken once reads each row in turn
@@ -39,6 +40,18 @@ public:
     double asDouble() const;
     DateTime asDateTime() const;
 
+    // The same column read from a copy of a row message (Query::rowBytes)
+    // rather than from the query's current row, so that rows can be decoded
+    // on another thread while the next ones are fetched. Valid while the
+    // copy and the query's statement live; blob columns still read through
+    // the connection and so stay on the query's thread.
+    Field onRow(const unsigned char* row) const {
+        Field copy = *this;
+        copy.m_row = row;
+        return copy;
+    }
+    bool readsThroughConnection() const { return m_column->kind == Kind::Blob; }
+
     struct Column {
         std::string name;  // upper case, as the server names it
         Kind kind = Kind::Other;
@@ -60,6 +73,7 @@ private:
 
     const Query* m_query;
     const Column* m_column;
+    const unsigned char* m_row = nullptr;  // a copied row, or the query's current one
 };
 
 // The query object through which every statement runs: statement text with
@@ -96,6 +110,10 @@ public:
     // Case-insensitive; throws DbError for an unknown name.
     Field field(std::string_view name) const;
     Field operator[](std::string_view name) const { return field(name); }
+    // The current row as the client library wrote it (values and NULL
+    // flags), for Field::onRow over a copy.
+    std::size_t rowLength() const { return m_row.size(); }
+    const unsigned char* rowBytes() const { return m_row.data(); }
 
 private:
     friend class Field;
@@ -117,6 +135,7 @@ private:
     std::vector<Field::Column> m_columns;
     std::vector<unsigned char> m_row;
     std::vector<unsigned char> m_spare;
+    std::unique_ptr<Status> m_fetchStatus;
     bool m_hasRow = false;
     bool m_eof = true;
 };

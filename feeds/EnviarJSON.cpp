@@ -16,12 +16,11 @@ std::string feedAddress(std::string_view base, std::string_view cnpj, std::strin
     return address;
 }
 
-std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, std::string body,
-                       Profile profile) {
-    net::HttpRequest request;
+namespace {
+
+std::string post(const FeedContext& context, std::string_view endpoint, net::HttpRequest request,
+                 Profile profile) {
     request.url = feedAddress(context.baseAddress, context.cnpj, endpoint);
-    // Moved, not copied: a whole-history body can be large.
-    request.body = std::move(body);
     request.headers = {{"Content-Type", "application/json; charset=utf-8"},
                        {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64)"}};
     request.followRedirects = true;
@@ -48,6 +47,23 @@ std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, st
             response.statusLine + ")");
     }
     return std::move(response.body);
+}
+
+}  // namespace
+
+std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, std::string body,
+                       Profile profile) {
+    net::HttpRequest request;
+    // Moved, not copied.
+    request.body = std::move(body);
+    return post(context, endpoint, std::move(request), profile);
+}
+
+std::string EnviarJSON(const FeedContext& context, std::string_view endpoint,
+                       const std::filesystem::path& bodyFile, Profile profile) {
+    net::HttpRequest request;
+    request.bodyFile = bodyFile;
+    return post(context, endpoint, std::move(request), profile);
 }
 
 }  // namespace corvexa::feeds

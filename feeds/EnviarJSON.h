@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ std::string feedAddress(std::string_view base, std::string_view cnpj, std::strin
 // the reply's status is not a success.
 std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, std::string body,
                        Profile profile);
+// The same with the body in a file, sent from there (BodyFile).
+std::string EnviarJSON(const FeedContext& context, std::string_view endpoint,
+                       const std::filesystem::path& bodyFile, Profile profile);
 
 }  // namespace corvexa::feeds

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "feeds/FeedItems.h"
@@ -36,7 +37,7 @@ std::string monthYear(const DateTime& now) {
 }  // namespace
 
 bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
-                   std::string& body) {
+                   BodyFile& file) {
     const std::string callMonthYear = monthYear(tools.clock.now());
 
     db::Query& query = tools.qryAux;
@@ -51,13 +52,18 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
         return false;
     }
 
+    // The body goes to the file a batch of items at a time.
+    std::string body;
     JsonWriter json(body);
     json.beginObject();
     json.key(feed.wrapperKey);
     json.beginArray();
-    writeFeedItems(json, query, feed.members, callMonthYear);
+    writeFeedItems(json, body, query, feed.members, callMonthYear,
+                   [&file](std::string& bytes) { file.append(bytes); });
     json.endArray();
     json.endObject();
+    file.append(body);
+    file.close();
     return true;
 }
 
@@ -71,10 +77,11 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
         return joined;
     };
 
-    std::string body;
+    std::optional<BodyFile> body;
     try {
         const auto guard = databaseWork(tools);
-        if (!writeFeedBody(feed, context, tools, body)) {
+        body.emplace();
+        if (!writeFeedBody(feed, context, tools, *body)) {
             log.append(std::string(texts.empty));
             return FeedOutcome::Empty;
         }
@@ -87,7 +94,7 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
     }
 
     try {
-        const std::string reply = EnviarJSON(context, feed.endpoint, std::move(body), feed.profile);
+        const std::string reply = EnviarJSON(context, feed.endpoint, body->path(), feed.profile);
         log.append(line(texts.success, net::replyExcerpt(reply)));
         return FeedOutcome::Sent;
     } catch (const net::HttpError& e) {

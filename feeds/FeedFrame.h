@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feeds/BodyFile.h"
 #include "feeds/FeedContext.h"
 #include "feeds/FeedDefinition.h"
 #include "feeds/FeedOutcome.h"
@@ -9,9 +10,10 @@
 namespace corvexa::feeds {
 
 // Runs the feed's statement on the shared query over the run's window and
-// writes the document into body; false when there is no row (body untouched).
+// writes the document into the file, closed at the end; false when there is
+// no row (nothing written).
 bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
-                   std::string& body);
+                   BodyFile& body);
 
 // One feed call: query, document, post, and exactly one log line. Lets no
 // error out.

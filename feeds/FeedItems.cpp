@@ -1,16 +1,27 @@
 #include "feeds/FeedItems.h"
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
+#include <thread>
+
+#include "feeds/RowBatches.h"
 
 namespace corvexa::feeds {
 
 namespace {
 
+// Rows per batch handed to the encoder, and batches going round: a few
+// hundred kilobytes of rows in all.
+constexpr std::size_t kRowsPerBatch = 1024;
+constexpr std::size_t kBatches = 4;
+
 struct BoundMember {
-    const Member* member;
-    std::string key;                 // the member's name as JSON, with its colon
+    MemberKind kind;
+    // What goes before the value: '{' or ',', the key as JSON and its colon.
+    std::string prefix;
     std::optional<db::Field> field;  // none for members without a column
 };
 
@@ -18,58 +29,157 @@ std::vector<BoundMember> bindMembers(const db::Query& query, const std::vector<M
     std::vector<BoundMember> bound;
     bound.reserve(members.size());
     for (const Member& member : members) {
-        BoundMember item{&member, {}, std::nullopt};
-        appendJsonString(item.key, member.name);
-        item.key += ':';
+        BoundMember item{member.kind, bound.empty() ? "{" : ",", std::nullopt};
+        appendJsonString(item.prefix, member.name);
+        item.prefix += ':';
         if (member.kind != MemberKind::MonthYear)
             item.field = query.field(member.column);
-        bound.push_back(item);
+        bound.push_back(std::move(item));
     }
     return bound;
 }
 
-void writeMember(JsonWriter& json, const BoundMember& bound, std::string_view callMonthYear,
-                 std::string& scratch) {
-    json.encodedKey(bound.key);
-    switch (bound.member->kind) {
+void writeValue(std::string& out, const BoundMember& bound, const unsigned char* row,
+                std::string_view callMonthYear, std::string& scratch) {
+    if (bound.kind == MemberKind::MonthYear) {
+        appendJsonString(out, callMonthYear);
+        return;
+    }
+    const db::Field field = bound.field->onRow(row);
+    switch (bound.kind) {
         case MemberKind::Text:
-            json.string(bound.field->textView(scratch));
+            appendJsonString(out, field.textView(scratch));
             break;
         case MemberKind::DateTime:
-            json.dateTime(bound.field->asDateTime());
+            out += '"';
+            appendIsoDateTime(out, field.asDateTime());
+            out += '"';
             break;
         case MemberKind::Time:
-            json.time(bound.field->asDateTime());
+            out += '"';
+            appendHhMmSs(out, field.asDateTime());
+            out += '"';
             break;
         case MemberKind::Number:
-            json.number(bound.field->asDecimal());
+            appendJsonNumber(out, field.asDecimal());
             break;
         case MemberKind::DecimalComma: {
             // The Brazilian setting writes decimals with a comma.
-            std::string text = bound.field->asString();
+            std::string text = field.asString();
             std::replace(text.begin(), text.end(), '.', ',');
-            json.string(text);
+            appendJsonString(out, text);
             break;
         }
         case MemberKind::MonthYear:
-            json.string(callMonthYear);
             break;
     }
 }
 
+// The items of a batch of rows; keys and punctuation are the same bytes the
+// writer's own calls would give.
+class ItemEncoder {
+public:
+    ItemEncoder(JsonWriter& json, std::string& body, const std::vector<BoundMember>& members,
+                std::string_view callMonthYear, const BodyDrain& drain)
+        : m_json(json),
+          m_body(body),
+          m_members(members),
+          m_callMonthYear(callMonthYear),
+          m_drain(drain) {}
+
+    void encode(const RowBatches::Batch& batch, std::size_t rowLength) {
+        for (std::size_t i = 0; i < batch.rows; ++i) {
+            const unsigned char* row = batch.bytes.data() + i * rowLength;
+            m_json.makeRoom();
+            std::string& out = m_json.rawItem();
+            for (const BoundMember& member : m_members) {
+                out += member.prefix;
+                writeValue(out, member, row, m_callMonthYear, m_scratch);
+            }
+            out += '}';
+        }
+        if (m_drain)
+            m_drain(m_body);
+    }
+
+private:
+    JsonWriter& m_json;
+    std::string& m_body;
+    const std::vector<BoundMember>& m_members;
+    std::string_view m_callMonthYear;
+    const BodyDrain& m_drain;
+    std::string m_scratch;
+};
+
+// Copies rows into the batch from the current one on; true at the end.
+bool fill(RowBatches::Batch& batch, db::Query& query, std::size_t rowLength,
+          std::size_t rowsPerBatch) {
+    while (batch.rows < rowsPerBatch && !query.eof()) {
+        std::memcpy(batch.bytes.data() + batch.rows * rowLength, query.rowBytes(), rowLength);
+        ++batch.rows;
+        query.next();
+    }
+    return query.eof();
+}
+
 }  // namespace
 
-void writeFeedItems(JsonWriter& json, db::Query& query, const std::vector<Member>& members,
-                    std::string_view callMonthYear) {
+void writeFeedItems(JsonWriter& json, std::string& body, db::Query& query,
+                    const std::vector<Member>& members, std::string_view callMonthYear,
+                    const BodyDrain& drain) {
     const std::vector<BoundMember> bound = bindMembers(query, members);
-    std::string scratch;
-    for (; !query.eof(); query.next()) {
-        json.makeRoom();
-        json.beginObject();
-        for (const BoundMember& member : bound)
-            writeMember(json, member, callMonthYear, scratch);
-        json.endObject();
+    ItemEncoder encoder(json, body, bound, callMonthYear, drain);
+    const std::size_t rowLength = query.rowLength();
+    // Blobs are read through the connection, which only the fetching thread
+    // may use: such feeds encode each row as it comes.
+    const bool onOneThread = std::any_of(bound.begin(), bound.end(), [](const BoundMember& m) {
+        return m.field && m.field->readsThroughConnection();
+    });
+    RowBatches batches(rowLength, onOneThread ? 1 : kRowsPerBatch, kBatches);
+
+    // A statement that fits in one batch is encoded here, without a thread.
+    std::unique_ptr<RowBatches::Batch> first = batches.free();
+    if (onOneThread || fill(*first, query, rowLength, batches.rowsPerBatch())) {
+        for (;;) {
+            encoder.encode(*first, rowLength);
+            if (query.eof())
+                return;
+            first->rows = 0;
+            fill(*first, query, rowLength, batches.rowsPerBatch());
+        }
     }
+
+    std::exception_ptr encodingFailure;
+    std::thread encoding([&] {
+        try {
+            while (auto batch = batches.take()) {
+                encoder.encode(*batch, rowLength);
+                batches.recycle(std::move(batch));
+            }
+        } catch (...) {
+            encodingFailure = std::current_exception();
+            batches.stop();
+        }
+    });
+    try {
+        batches.put(std::move(first));
+        bool atEnd = false;
+        while (!atEnd) {
+            auto batch = batches.free();
+            if (!batch)
+                break;  // the encoder gave up
+            atEnd = fill(*batch, query, rowLength, batches.rowsPerBatch());
+            batches.put(std::move(batch));
+        }
+    } catch (...) {
+        batches.stop();
+        encoding.join();
+        throw;
+    }
+    batches.finish();
+    encoding.join();
+    if (encodingFailure)
+        std::rethrow_exception(encodingFailure);
 }
 
 }  // namespace corvexa::feeds

@@ -25,6 +25,13 @@ public:
     // writers that repeat the same keys on every item.
     void encodedKey(std::string_view keyWithColon);
 
+    // For an array item the caller writes itself, braces included: places
+    // the comma before it and returns the body to append the item to.
+    std::string& rawItem() {
+        beforeValue();
+        return m_out;
+    }
+
     void string(std::string_view text);
     void number(const Decimal& value);
     void dateTime(const DateTime& value);  // "yyyy-mm-dd hh:nn:ss"

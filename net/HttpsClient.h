@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,10 @@ namespace corvexa::net {
 struct HttpRequest {
     std::string url;  // must start with https://
     std::string body;
+    // Set instead of body for a body kept in a file (a whole history can be
+    // hundreds of MB): sent from there in pieces, with its size as the
+    // Content-Length.
+    std::filesystem::path bodyFile;
     std::vector<std::pair<std::string, std::string>> headers;
     bool followRedirects = false;  // at most 5, and only to https:// addresses
     bool tls12Only = false;        // offer TLS 1.2 alone instead of 1.2 or later

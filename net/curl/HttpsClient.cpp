@@ -10,6 +10,7 @@
 #include "core/FailureText.h"
 #include "net/CharsetDecoding.h"
 #include "net/RedirectRule.h"
+#include "net/RequestBody.h"
 #include "net/Url.h"
 
 namespace corvexa::net {
@@ -62,6 +63,23 @@ size_t onHeaderLine(char* data, size_t, size_t size, void* userdata) {
         transfer.statusLine = oneLine(std::string(line));
     }
     return size;
+}
+
+// A body from its file: libcurl asks for it in pieces, and from the start
+// again when a 307 or 308 sends it once more.
+size_t onBodyRead(char* into, size_t size, size_t count, void* userdata) {
+    try {
+        return static_cast<RequestBody*>(userdata)->read(into, size * count);
+    } catch (const HttpError&) {
+        return CURL_READFUNC_ABORT;
+    }
+}
+
+int onBodySeek(void* userdata, curl_off_t offset, int origin) {
+    if (offset != 0 || origin != SEEK_SET)
+        return CURL_SEEKFUNC_CANTSEEK;
+    static_cast<RequestBody*>(userdata)->rewind();
+    return CURL_SEEKFUNC_OK;
 }
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -253,8 +271,16 @@ HttpResponse postOnce(const HttpRequest& request, const std::string& url, long t
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
 
     curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    RequestBody body(request);
+    if (request.bodyFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    } else {
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &onBodyRead);
+        curl_easy_setopt(h, CURLOPT_READDATA, &body);
+        curl_easy_setopt(h, CURLOPT_SEEKFUNCTION, &onBodySeek);
+        curl_easy_setopt(h, CURLOPT_SEEKDATA, &body);
+    }
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBodyData);

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/FailureText.h"
 #include "core/win/WideText.h"
 #include "net/CharsetDecoding.h"
 #include "net/RedirectRule.h"
+#include "net/RequestBody.h"
 #include "net/Url.h"
 #include "net/win/CaFileTrust.h"
 #include "net/win/ConnectionStop.h"
@@ -273,14 +275,17 @@ Handle startRequest(const Exchange& exchange, HINTERNET connection, const wchar_
     return handle;
 }
 
-Answer finishRequest(const Exchange& exchange, HINTERNET h, std::string_view body) {
-    while (!body.empty()) {
-        exchange.giveTheRestOfTheTime(h, 0);
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(body.size(), 64 * 1024));
-        if (!WinHttpWriteData(h, body.data(), chunk, &written))
-            exchange.failLast();
-        body.remove_prefix(written);
+Answer finishRequest(const Exchange& exchange, HINTERNET h, RequestBody& body) {
+    body.rewind();
+    std::vector<char> piece(64 * 1024);
+    for (std::size_t got; (got = body.read(piece.data(), piece.size())) != 0;) {
+        for (std::size_t at = 0; at < got;) {
+            exchange.giveTheRestOfTheTime(h, 0);
+            DWORD written = 0;
+            if (!WinHttpWriteData(h, piece.data() + at, static_cast<DWORD>(got - at), &written))
+                exchange.failLast();
+            at += written;
+        }
     }
     exchange.giveTheRestOfTheTime(h, 0);
     if (!WinHttpReceiveResponse(h, nullptr))
@@ -359,7 +364,7 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
         m_caFile.empty() ? nullptr : std::make_unique<win::CaFileTrust>(m_caFile);
     const Deadline deadline(request.totalTimeoutSeconds);
     std::string url = request.url;
-    const std::string_view body = request.body;
+    RequestBody body(request);
     for (int redirects = 0;; ++redirects) {
         const Address address = parseAddress(url);
         const Exchange exchange{address, deadline};

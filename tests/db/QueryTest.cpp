@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,31 @@ TEST_F(QueryTest, NumericAndDoubleColumnsReadExactly) {
     EXPECT_EQ(q.field("d").asDecimal().toShortString(), "1000000000000000");
     EXPECT_EQ(q.field("m").asDecimal().toString(), "-0.01");
     EXPECT_EQ(q.field("q").asDecimal().toString(), "0.0001");
+}
+
+// Dates and times are decoded without the client library: the server's own
+// text of each value must come back, across centuries, leap days and the
+// first and last day it can hold.
+TEST_F(QueryTest, DatesAndTimesDecodeAsTheServerWritesThem) {
+    const std::vector<std::string> stamps = {
+        "0001-01-01 00:00:00.0000", "1582-10-15 12:00:00.5000", "1858-11-16 23:59:59.9999",
+        "1858-11-17 00:00:00.0001", "1899-12-30 00:00:00.0000", "1900-02-28 06:07:08.0000",
+        "1900-03-01 00:00:00.0000", "1970-01-01 00:00:01.0000", "2000-02-29 13:14:15.1600",
+        "2024-12-31 23:59:59.0000", "2100-03-01 00:00:00.0000", "9999-12-31 23:59:59.9999"};
+    Query q(*connection);
+    for (const std::string& stamp : stamps) {
+        q.setSql("select cast('" + stamp + "' as timestamp) t, cast('" + stamp.substr(0, 10) +
+                 "' as date) d, cast('" + stamp.substr(11) + "' as time) h from rdb$database");
+        q.open();
+        const DateTime t = q.field("t").asDateTime();
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%04d", t.year, t.month,
+                      t.day, t.hour, t.minute, t.second, t.fraction);
+        EXPECT_EQ(text, stamp);
+        EXPECT_EQ(q.field("d").asDateTime(), t.dateOnly()) << stamp;
+        const DateTime h = q.field("h").asDateTime();
+        EXPECT_EQ(DateTime({1899, 12, 30, t.hour, t.minute, t.second, t.fraction}), h) << stamp;
+    }
 }
 
 TEST_F(QueryTest, DatesTimesAndNullsDecode) {

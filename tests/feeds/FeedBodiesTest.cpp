@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -282,6 +283,39 @@ TEST_F(FeedBodiesTest, TheRequestCarriesTheFeedHeadersAndProfile) {
     EXPECT_EQ(requests[0].tlsVersion, "TLSv1.2");  // the standard profile: 1.2 alone
     EXPECT_EQ(requests[1].target, path("api_produto_mais.php"));
     EXPECT_EQ(requests[1].tlsVersion, "TLSv1.3");  // top products: 1.2 or later
+}
+
+// Past the first batch of rows the items are encoded on a second thread and
+// the body goes through a file: several batches and a part batch must come
+// out whole, in the statement's order, byte for byte as one thread writes
+// them.
+TEST_F(FeedBodiesTest, ASalesHistoryOfManyBatchesIsSentWholeAndInOrder) {
+    constexpr int kSales = 3500;
+    run("execute block as declare i int = 1; begin while (i <= " + std::to_string(kSales) +
+        ") do begin insert into vendas_master values (:i, dateadd(mod(:i, 30) day to date "
+        "'2026-06-01'), dateadd(:i second to time '08:00:00'), :i * 1.25, iif(mod(:i, 3) = 0, "
+        "'C', 'F'), iif(mod(:i, 2) = 0, null, iif(mod(:i, 4) = 1, '\"', '/')), 0, 0, 0); i = i + "
+        "1; end end");
+
+    send(Feed::TotalVendas);
+
+    std::string expected = R"({"vendas":[)";
+    for (int i = 1; i <= kSales; ++i) {
+        const int seconds = 8 * 3600 + i;
+        char item[256];
+        // i * 1.25 as the shortest number: the fraction follows i % 4.
+        static const char* const kFractions[] = {"", ".25", ".5", ".75"};
+        std::snprintf(item, sizeof item,
+                      R"(%s{"codigo":"%d","fk_venda":"%s","descricao":"%02d:%02d:%02d",)"
+                      R"("data_emissao":"2026-06-%02d 00:00:00","valor":%d%s,"situacao":"%s"})",
+                      i == 1 ? "" : ",", i, i % 2 == 0 ? "" : (i % 4 == 1 ? R"(\")" : R"(\/)"),
+                      seconds / 3600, seconds / 60 % 60, seconds % 60, 1 + i % 30, i * 125 / 100,
+                      kFractions[i % 4], i % 3 == 0 ? "C" : "F");
+        expected += item;
+    }
+    expected += "]}";
+    EXPECT_EQ(onlyRequest().body, expected);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"VENDAS OK"}));
 }
 
 TEST_F(FeedBodiesTest, TheCnpjIsOnePathSegmentAndRedirectsAreFollowed) {

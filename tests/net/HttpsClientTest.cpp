@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/StandinTest.h"
@@ -309,6 +310,34 @@ TEST_F(HttpsClientTest, ARedirectIsFollowedOnlyWhenThePostIsRepeatedAsItWas) {
             EXPECT_EQ(requests[1].body, "corpo");
         }
     }
+}
+
+// A feed's body is sent from its file: whole, byte for byte, with its size as
+// the Content-Length, and from the start again when a 307 repeats the POST.
+TEST_F(HttpsClientTest, ABodyFromAFileIsSentWholeAndAgainAfterA307) {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i)  // several reads of the client, every byte value
+        bytes += static_cast<char>(i * 7 % 256);
+    const auto file = std::filesystem::path(caFile()).parent_path() / "corpo.bin";
+    std::ofstream(file, std::ios::binary) << bytes;
+    standin().setReply("/start", Reply::redirect(url("/final"), 307));
+    standin().setReply("/final", Reply::fixed(200, "final"));
+    HttpRequest request = postTo(url("/start"), "");
+    request.bodyFile = file;
+    request.followRedirects = true;
+
+    EXPECT_EQ(trustingClient().post(request).body, "final");
+
+    const auto received = standin().requests();
+    ASSERT_EQ(received.size(), 2u);
+    for (const auto& one : received) {
+        EXPECT_TRUE(one.body == bytes) << one.target << ": " << one.body.size() << " bytes";
+        EXPECT_THAT(one.headers, ::testing::Contains(::testing::Pair(
+                                     "Content-Length", std::to_string(bytes.size()))));
+    }
+
+    request.bodyFile = file.parent_path() / "nenhum.bin";
+    EXPECT_THAT(failureOf(trustingClient(), request), HasSubstr("arquivo do corpo"));
 }
 
 TEST_F(HttpsClientTest, ReplyIsDecodedFromItsDeclaredCharset) {

@@ -17,6 +17,15 @@ int parseCount(const std::string& name, const std::string& text, int minimum) {
     return value;
 }
 
+double parseRatio(const std::string& name, const std::string& text) {
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value <= 0) {
+        throw UsageError(name + ": expected a positive ratio, got '" + text + "'");
+    }
+    return value;
+}
+
 DateTime parseDay(const std::string& name, const std::string& text) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
@@ -36,7 +45,10 @@ std::string benchUsage(const std::string& program) {
            "         [--runs N] [--warmup W]   (W >= 2: the first run is recorded for\n"
            "         the floor, the others give the peak memory)\n"
            "         [--growth N]   (dashboard: resident memory after N builds against\n"
-           "         after the first 10, instead of the timing)\n";
+           "         after the first 10, instead of the timing)\n"
+           "         [--via TEXT]   (how the server is reached, for the title)\n"
+           "         [--goal R] [--naive-goal R]   (wall-time goals against the floor\n"
+           "         and the naive way)\n";
 }
 
 BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
@@ -68,6 +80,12 @@ BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
             settings.warmups = parseCount(name, value, 2);
         } else if (name == "--growth") {
             settings.growthBuilds = parseCount(name, value, 20);
+        } else if (name == "--via") {
+            settings.via = value;
+        } else if (name == "--goal") {
+            settings.goal = parseRatio(name, value);
+        } else if (name == "--naive-goal") {
+            settings.naiveGoal = parseRatio(name, value);
         } else {
             throw UsageError("unknown argument '" + name + "'");
         }
@@ -77,12 +95,10 @@ BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
     return settings;
 }
 
-int runBenchProgram(int argc, char** argv, const std::string& program, int runs, int warmups,
+int runBenchProgram(int argc, char** argv, const std::string& program,
+                    const BenchSettings& defaults,
                     const std::function<int(const BenchSettings&)>& run) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    BenchSettings defaults;
-    defaults.runs = runs;
-    defaults.warmups = warmups;
     BenchSettings settings;
     try {
         settings = parseBenchArguments(arguments, defaults);

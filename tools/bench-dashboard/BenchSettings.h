@@ -22,6 +22,13 @@ struct BenchSettings {
     int warmups = 0;  // at least 2: the first run is recorded for the floor
     // Builds of the memory-growth run (dashboard only); 0: the timed comparison.
     int growthBuilds = 0;
+    // How the server is reached, for the title ("loopback", "through a relay
+    // adding 0.5 ms each way").
+    std::string via = "loopback";
+    // The wall-time goals against the floor and (dashboard) the naive way;
+    // 0 where the benchmark has none.
+    double goal = 0;
+    double naiveGoal = 0;
 };
 
 class UsageError : public std::runtime_error {
@@ -30,15 +37,17 @@ public:
 };
 
 // --server HOST/PORT --database PATH --password PW [--user NAME] [--charset CS]
-// [--today YYYY-MM-DD] [--runs N] [--warmup W] [--growth N]; `defaults` gives runs and
-// warm-ups. Throws UsageError naming the faulty argument.
+// [--today YYYY-MM-DD] [--runs N] [--warmup W] [--growth N] [--via TEXT] [--goal R]
+// [--naive-goal R]; `defaults` gives runs, warm-ups and goals. Throws UsageError naming the faulty
+// argument.
 BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
                                   const BenchSettings& defaults);
 std::string benchUsage(const std::string& program);
 
 // The entry of a benchmark program: arguments, usage on a bad one (exit 2),
 // the error's text when the run fails (exit 1).
-int runBenchProgram(int argc, char** argv, const std::string& program, int runs, int warmups,
+int runBenchProgram(int argc, char** argv, const std::string& program,
+                    const BenchSettings& defaults,
                     const std::function<int(const BenchSettings&)>& run);
 
 }  // namespace corvexa::bench

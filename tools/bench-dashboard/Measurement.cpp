@@ -103,7 +103,39 @@ std::string machineLoad() {
     return text + " on " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
 
-std::vector<SideTimes> measureRounds(int runs, const std::vector<std::function<void()>>& sides) {
+namespace {
+
+double oneMinuteLoad() {
+    double load[1] = {-1};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+}  // namespace
+
+LoadWatch::LoadWatch() : m_start(oneMinuteLoad()) {}
+
+bool LoadWatch::quiet() const {
+    const double end = oneMinuteLoad();
+    return m_start >= 0 && end >= 0 && m_start < kQuiet && end < kQuiet;
+}
+
+std::string LoadWatch::describe() const {
+    char text[128];
+    std::snprintf(text, sizeof text, "load average %.2f at the start, %.2f at the end (%s)",
+                  m_start, oneMinuteLoad(),
+                  quiet() ? "quiet" : "LOADED: wall times and their ratios do not count");
+    return text;
+}
+
+std::string goalVerdict(bool met, const LoadWatch& load) {
+    std::string verdict = met ? "met" : "NOT met";
+    if (!load.quiet())
+        verdict += ", machine loaded: does not count";
+    return verdict;
+}
+
+std::vector<SideTimes> measureRounds(int runs, const std::vector<std::function<void()>>& sides,
+                                     const std::function<void(std::size_t side)>& check) {
     std::vector<SideTimes> times(sides.size());
     for (int round = 0; round < runs; ++round) {
         for (std::size_t k = 0; k < sides.size(); ++k) {
@@ -112,14 +144,20 @@ std::vector<SideTimes> measureRounds(int runs, const std::vector<std::function<v
             sides[side]();
             times[side].wall.push_back(watch.milliseconds());
             times[side].cpu.push_back(watch.cpuMilliseconds());
+            if (check)
+                check(side);
         }
     }
     return times;
 }
 
 PairedTimes measurePairs(int runs, const std::function<void()>& ours,
-                         const std::function<void()>& floor) {
-    const std::vector<SideTimes> sides = measureRounds(runs, {ours, floor});
+                         const std::function<void()>& floor,
+                         const std::function<void()>& checkOurs) {
+    const std::vector<SideTimes> sides = measureRounds(runs, {ours, floor}, [&](std::size_t side) {
+        if (side == 0 && checkOurs)
+            checkOurs();
+    });
     PairedTimes times{sides[0].wall, sides[1].wall, sides[0].cpu, sides[1].cpu, {}};
     for (std::size_t i = 0; i < times.ours.size(); ++i)
         times.ratios.push_back(times.ours[i] / times.floor[i]);

@@ -44,7 +44,8 @@ struct PairedTimes {
 // Runs both sides `runs` times, alternating which goes first so that neither
 // always finds the server's cache as the other left it.
 PairedTimes measurePairs(int runs, const std::function<void()>& ours,
-                         const std::function<void()>& floor);
+                         const std::function<void()>& floor,
+                         const std::function<void()>& checkOurs = {});
 
 // Wall and CPU times of each of several sides over the same rounds.
 struct SideTimes {
@@ -52,8 +53,10 @@ struct SideTimes {
 };
 // Runs every side once a round, `runs` rounds, starting each round one side
 // further on, so that no side always finds the server's cache as another
-// left it.
-std::vector<SideTimes> measureRounds(int runs, const std::vector<std::function<void()>>& sides);
+// left it. `check`, when given, runs after each side's run outside its time
+// (to compare what the run gave with the first).
+std::vector<SideTimes> measureRounds(int runs, const std::vector<std::function<void()>>& sides,
+                                     const std::function<void(std::size_t side)>& check = {});
 
 // The process's peak resident memory in KiB (VmHWM, or ru_maxrss where
 // /proc is missing).
@@ -70,5 +73,23 @@ std::string formatBytes(std::uint64_t bytes);
 
 // "Load average 1.02 0.95 0.80 on 2 cores", so the figures can be judged.
 std::string machineLoad();
+
+// The one-minute load average when a measurement starts and when it ends:
+// every figure says what the machine was doing while it was taken. A ratio
+// counts toward a goal only when the machine was quiet throughout.
+class LoadWatch {
+public:
+    static constexpr double kQuiet = 1.5;  // on the 2 cores the goals are set for
+    LoadWatch();
+    bool quiet() const;
+    // "load average 0.42 at the start, 0.61 at the end (quiet)"
+    std::string describe() const;
+
+private:
+    double m_start;
+};
+
+// "met", "NOT met", or either with ", machine loaded: does not count".
+std::string goalVerdict(bool met, const LoadWatch& load);
 
 }  // namespace corvexa::bench

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/LogSink.h"
@@ -24,8 +25,6 @@
 namespace {
 
 using namespace corvexa;
-
-constexpr double kGoal = 1.10;
 
 std::unique_ptr<Clock> benchClock(const bench::BenchSettings& settings) {
     if (!settings.today)
@@ -98,6 +97,7 @@ void printRow(const char* name, const bench::Summary& s) {
 // grow: resident memory after all the builds against after the first ten.
 int runGrowth(DashboardBuild& build, int builds) {
     constexpr int kFirst = 10;
+    const bench::LoadWatch load;
     bench::Stopwatch watch;
     for (int i = 0; i < kFirst; ++i)
         build.run();
@@ -112,6 +112,7 @@ int runGrowth(DashboardBuild& build, int builds) {
         bench::formatKiB(afterFirst).c_str(), builds, bench::formatKiB(afterAll).c_str(),
         bench::formatKiB(afterAll - afterFirst).c_str(),
         100.0 * static_cast<double>(afterAll - afterFirst) / static_cast<double>(afterFirst));
+    std::printf("  %s\n", load.describe().c_str());
     return 0;
 }
 
@@ -150,6 +151,7 @@ int runBenchmark(const bench::BenchSettings& settings) {
 
     // The three sides take turns within each round, so each ratio compares
     // runs made under the same load.
+    const bench::LoadWatch load;
     const std::vector<bench::SideTimes> sides = bench::measureRounds(
         settings.runs, {[&] {
                             const std::string document = build.run();
@@ -181,9 +183,11 @@ int runBenchmark(const bench::BenchSettings& settings) {
     const bench::Summary buildSummary = bench::summarize(ours.wall);
     const bench::Summary floorSummary = bench::summarize(bare.wall);
     const double ratio = buildSummary.median / floorSummary.median;
-    std::printf("Dashboard document benchmark: %s\n", connection.databaseAddress().c_str());
-    std::printf("  %d measured builds after %d warm-up, both sources on; %s\n", settings.runs,
-                warmups, bench::machineLoad().c_str());
+    std::printf("Dashboard document benchmark (%s): %s\n", settings.via.c_str(),
+                connection.databaseAddress().c_str());
+    std::printf("  %d measured builds after %d warm-up, both sources on, %u cores; %s\n",
+                settings.runs, warmups, std::thread::hardware_concurrency(),
+                load.describe().c_str());
     std::printf("  per build: %llu statements (%zu distinct), %llu rows fetched, document %s\n",
                 static_cast<unsigned long long>(floorCount.statements), floor.distinctStatements(),
                 static_cast<unsigned long long>(floorCount.rows),
@@ -199,10 +203,16 @@ int runBenchmark(const bench::BenchSettings& settings) {
     printRow("  client CPU, floor", bench::summarize(bare.cpu));
     printRow("  client CPU, naive", bench::summarize(naive.cpu));
     std::printf("  %-28s %10.3f   (goal <= %.2f: %s; median of paired ratios %.3f)\n",
-                "ratio Corvexa / floor", ratio, kGoal, ratio <= kGoal ? "met" : "NOT met",
+                "ratio Corvexa / floor", ratio, settings.goal,
+                bench::goalVerdict(ratio <= settings.goal, load).c_str(),
                 bench::summarize(floorRatios).median);
-    std::printf("  %-28s %10.3f   (median of paired ratios %.3f; naive / floor %.3f)\n",
-                "ratio Corvexa / naive", buildSummary.median / naiveSummary.median,
+    const double naiveRatio = buildSummary.median / naiveSummary.median;
+    std::printf("  %-28s %10.3f   (", "ratio Corvexa / naive", naiveRatio);
+    if (settings.naiveGoal > 0) {
+        std::printf("goal <= %.2f: %s; ", settings.naiveGoal,
+                    bench::goalVerdict(naiveRatio <= settings.naiveGoal, load).c_str());
+    }
+    std::printf("median of paired ratios %.3f; naive / floor %.3f)\n",
                 bench::summarize(naiveRatios).median, bench::summarize(naiveFloorRatios).median);
     if (separatePeaks) {
         std::printf("  %-28s %10s   (bare API floor: %s)\n", "peak memory (VmHWM)",
@@ -218,5 +228,9 @@ int runBenchmark(const bench::BenchSettings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runBenchProgram(argc, argv, "corvexa-bench-dashboard", 15, 2, runBenchmark);
+    bench::BenchSettings defaults;
+    defaults.runs = 15;
+    defaults.warmups = 2;
+    defaults.goal = 1.10;
+    return bench::runBenchProgram(argc, argv, "corvexa-bench-dashboard", defaults, runBenchmark);
 }
