@@ -291,9 +291,8 @@ HttpResponse postOnce(const HttpRequest& request, const std::string& url, long t
     const CURLcode result = curl_easy_perform(h);
     const bool cutShort = result == CURLE_WRITE_ERROR && transfer.truncated;
     if (result != CURLE_OK && !cutShort) {
-        throw failureOf(
-            h, result, errorText,
-            {url, caFile, request.connectTimeoutSeconds, request.totalTimeoutSeconds});
+        throw failureOf(h, result, errorText,
+                        {url, caFile, request.connectTimeoutSeconds, request.totalTimeoutSeconds});
     }
 
     HttpResponse response;

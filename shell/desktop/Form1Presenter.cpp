@@ -2,7 +2,6 @@
 
 #include "core/FileText.h"
 
-
 namespace corvexa::shell {
 
 // The log panel's side of the engine's LogSink. Runs write from the worker:
