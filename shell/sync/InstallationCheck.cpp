@@ -180,12 +180,15 @@ void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& setti
     }
     db::Connection conexao(pastas.programa, std::move(definicao));
     // The limits of a run: a server that freezes ends the check, not the
-    // installer waiting on it.
+    // installer waiting on it. The attach has its own limit, so the deadline
+    // counts the statements only and the report names what hung.
     const unsigned prazo = databaseDeadlineSeconds(settings);
     conexao.setTimeLimits(std::min(prazo, 15u), prazo);
-    const db::RunDeadline limite(conexao, std::chrono::seconds(prazo));
+    db::RunDeadline limite(conexao, std::chrono::seconds(prazo), {},
+                           db::RunDeadline::Start::Paused);
     try {
         conexao.open();
+        limite.resume();
         db::Query q(conexao);
         q.setSql(
             "select d.rdb$character_set_name charset, m.mon$sql_dialect dialeto "

@@ -13,27 +13,17 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/ShellCommand.h"
+
 namespace corvexa {
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kBin = fs::path(CORVEXA_BINARY_DIR) / "bin";
+using testing::entreAspas;
+using testing::rodar;
 constexpr uid_t kNobody = 65534;
-
-std::string entreAspas(const fs::path& caminho) {
-    return "'" + caminho.string() + "'";
-}
-
-std::pair<std::string, int> rodar(const std::string& comando) {
-    std::string saida;
-    FILE* pipe = ::popen((comando + " 2>&1").c_str(), "r");
-    char bloco[4096];
-    while (const std::size_t lidos = std::fread(bloco, 1, sizeof bloco, pipe))
-        saida.append(bloco, lidos);
-    const int status = ::pclose(pipe);
-    return {saida, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 // A folder under /tmp that the user "nobody" owns; removed at the end.
 class PastaDeOutroUsuario {

@@ -13,6 +13,7 @@
 
 #include "shell/desktop/Form1Presenter.h"
 #include "tests/presenter/VistaDeTeste.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -22,21 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kBin = fs::path(CORVEXA_BINARY_DIR) / "bin";
-
-std::string entreAspas(const fs::path& caminho) {
-    return "'" + caminho.string() + "'";
-}
-
-// Output and exit code of a shell command.
-std::pair<std::string, int> rodar(const std::string& comando) {
-    std::string saida;
-    FILE* pipe = ::popen((comando + " 2>&1").c_str(), "r");
-    char bloco[4096];
-    while (const std::size_t lidos = std::fread(bloco, 1, sizeof bloco, pipe))
-        saida.append(bloco, lidos);
-    const int status = ::pclose(pipe);
-    return {saida, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+using testing::entreAspas;
+using testing::rodar;
 
 class RestartTest : public ::testing::Test {
 protected:
