@@ -53,6 +53,10 @@ constexpr std::pair<FailureKind, std::string_view> kSentences[] = {
      "inalcançável; confira IP e PORT no Banco.ini e se o Firebird está no ar"},
     {FailureKind::DatabaseConnectionLost,
      "A conexão com o servidor do banco de dados caiu: a próxima sincronização conecta de novo"},
+    {FailureKind::DatabaseUnavailable,
+     "Nenhum servidor nem motor do Firebird pôde abrir o banco de dados: com IP vazio o arquivo "
+     "é aberto nesta máquina, o que a biblioteca cliente instalada não faz; informe IP (e PORT) "
+     "no Banco.ini"},
     {FailureKind::SettingsReadOnly,
      "O arquivo de configurações {file} é somente leitura: nada foi gravado; tire a proteção "
      "contra gravação e salve de novo"},

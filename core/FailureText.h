@@ -29,6 +29,7 @@ enum class FailureKind {
     DatabaseServerNotFound,     // the database server's name could not be resolved
     DatabaseServerUnreachable,  // the database server refused or cannot be reached
     DatabaseConnectionLost,     // the connection to the database server broke
+    DatabaseUnavailable,        // no server nor embedded engine could open it
     SettingsReadOnly,           // the settings file is read-only
     SettingsNotSaved,           // the settings file could not be written (keep last)
 };

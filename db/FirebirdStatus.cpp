@@ -27,6 +27,8 @@ std::optional<FailureKind> failureKindOf(const Firebird::FbException& error) {
     if (holds(error, isc_io_error) &&
         (holds(error, isc_io_open_err) || holds(error, isc_io_access_err)))
         return FailureKind::DatabaseFileNotFound;
+    if (holds(error, isc_unavailable))
+        return FailureKind::DatabaseUnavailable;
     if (holds(error, isc_network_error) && holds(error, isc_net_lookup_err))
         return FailureKind::DatabaseServerNotFound;
     if (holds(error, isc_network_error) && holds(error, isc_net_connect_err))
