@@ -10,6 +10,7 @@
 #include "db/ClientLibrary.h"
 #include "platform/Platform.h"
 #include "tests/support/DatabaseSuite.h"
+#include "tests/support/RunOutput.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
@@ -47,16 +48,7 @@ protected:
     }
     // The report and the number of problems.
     std::pair<std::string, int> check() {
-        std::FILE* out = std::tmpfile();
-        const int problems =
-            verificarInstalacao(Pastas{platform::programFolder(), config.path()}, out);
-        std::rewind(out);
-        std::string text;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out))
-            text.append(buffer, n);
-        std::fclose(out);
-        return {text, problems};
+        return testing::installationReport(Pastas{platform::programFolder(), config.path()});
     }
 
     testing::TempFolder config;

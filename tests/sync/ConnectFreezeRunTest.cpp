@@ -9,35 +9,14 @@
 #include "shell/sync/SyncRun.h"
 #include "tests/support/FreezingDoor.h"
 #include "tests/support/PrivateServer.h"
+#include "tests/support/RunOutput.h"
 #include "tools/api-standin/ApiStandin.h"
 
 namespace corvexa::shell {
 namespace {
 
-class NoBalloons : public BalloonSink {
-public:
-    void show(const std::string&) override {}
-};
-
-bool hasLineContaining(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& line : lines) {
-        if (line.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
-std::string checkReport(const Pastas& pastas) {
-    std::FILE* out = std::tmpfile();
-    verificarInstalacao(pastas, out);
-    std::rewind(out);
-    std::string text;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out))
-        text.append(buffer, n);
-    std::fclose(out);
-    return text;
-}
+using testing::hasLineContaining;
+using testing::NoBalloons;
 
 // The ERP server takes the connection and freezes in the middle of the
 // attach (SIGSTOP as soon as it has answered): the start-up connection, the
@@ -88,7 +67,7 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
     server.thaw();
 
     door.arm();
-    const std::string report = checkReport(pastas);
+    const std::string report = testing::installationReport(pastas).first;
     EXPECT_NE(report.find("PROBLEMA: Banco de dados: 127.0.0.1/" + door.port()), std::string::npos)
         << report;
     EXPECT_NE(report.find("não respondeu à conexão em 2 s"), std::string::npos) << report;

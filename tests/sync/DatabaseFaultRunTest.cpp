@@ -7,15 +7,13 @@
 #include "platform/Platform.h"
 #include "shell/sync/SyncRun.h"
 #include "tests/support/PrivateServer.h"
+#include "tests/support/RunOutput.h"
 #include "tools/api-standin/ApiStandin.h"
 
 namespace corvexa::shell {
 namespace {
 
-class NoBalloons : public BalloonSink {
-public:
-    void show(const std::string&) override {}
-};
+using testing::NoBalloons;
 
 bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& start) {
     for (const auto& line : lines) {
