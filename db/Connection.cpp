@@ -439,4 +439,17 @@ std::string Connection::engineVersion() {
     }
 }
 
+RememberedAnswers::RememberedAnswers(Connection& connection)
+    : m_connection(connection), m_wasRemembering(connection.m_remembering) {
+    m_connection.m_remembering = true;
+}
+
+RememberedAnswers::~RememberedAnswers() {
+    // An inner one leaves the outer one's answers in place.
+    if (!m_wasRemembering) {
+        m_connection.m_remembering = false;
+        m_connection.m_answers.clear();
+    }
+}
+
 }  // namespace corvexa::db

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,9 +94,10 @@ public:
     Firebird::IAttachment* attachment() const { return m_attachment; }
     SourceCharset noneCharset() const { return m_noneCharset; }
     // Told about every statement a query opens, with its date parameters in
-    // order; used to measure and replay what a build runs.
-    using StatementObserver =
-        std::function<void(const std::string& sql, const std::vector<DateTime>& parameters)>;
+    // order, and whether the answer was one kept from earlier (see
+    // RememberedAnswers); used to measure and replay what a build runs.
+    using StatementObserver = std::function<void(
+        const std::string& sql, const std::vector<DateTime>& parameters, bool remembered)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
     const StatementObserver& statementObserver() const { return m_observer; }
 
@@ -128,7 +131,14 @@ public:
     // count grow asks the database nothing more.
     unsigned interruptions() const { return m_interruptions; }
 
+    // One-row answers by statement text and parameter bytes, kept while a
+    // RememberedAnswers lives (nullptr otherwise); no row is kept as none.
+    using Answers = std::map<std::string, std::optional<std::vector<unsigned char>>>;
+    Answers* rememberedAnswers() { return m_remembering ? &m_answers : nullptr; }
+
 private:
+    friend class RememberedAnswers;
+
     void attach(std::vector<unsigned char> parameters);
     void bindLegacyTypes();
     void limitStatementTime();
@@ -157,6 +167,27 @@ private:
     // Guards the attachment pointer against a cancel from another thread.
     std::mutex m_attachmentLock;
     StatementObserver m_observer;
+    Answers m_answers;
+    bool m_remembering = false;
+};
+
+// While one lives, a one-row statement (Query::openOneRow) asked again on
+// the connection with the same text and parameters gets the row it gave the
+// first time, without asking the server. A dashboard document asks a few
+// questions twice (this month's profit, cash and bills in a series and again
+// as figures of the moment); one is among its slowest statements. It lives
+// for one document, so every document reads the database afresh, and the
+// two places show the same figure.
+class RememberedAnswers {
+public:
+    explicit RememberedAnswers(Connection& connection);
+    ~RememberedAnswers();
+    RememberedAnswers(const RememberedAnswers&) = delete;
+    RememberedAnswers& operator=(const RememberedAnswers&) = delete;
+
+private:
+    Connection& m_connection;
+    bool m_wasRemembering;
 };
 
 }  // namespace corvexa::db

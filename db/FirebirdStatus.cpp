@@ -7,9 +7,7 @@
 
 namespace corvexa::db {
 
-namespace {
-
-bool holds(const Firebird::FbException& error, ISC_STATUS code) {
+bool statusHolds(const Firebird::FbException& error, ISC_STATUS code) {
     const ISC_STATUS* vector = error.getStatus()->getErrors();
     for (const ISC_STATUS* p = vector; p[0] != isc_arg_end;
          p += (p[0] == isc_arg_cstring ? 3 : 2)) {
@@ -19,19 +17,21 @@ bool holds(const Firebird::FbException& error, ISC_STATUS code) {
     return false;
 }
 
+namespace {
+
 // The failures an operator can mend (settings, server, file) get the
 // shared sentence; the rest (SQL errors and the like) keep Firebird's text.
 std::optional<FailureKind> failureKindOf(const Firebird::FbException& error) {
-    if (holds(error, isc_login))
+    if (statusHolds(error, isc_login))
         return FailureKind::DatabaseLoginRefused;
-    if (holds(error, isc_io_error) &&
-        (holds(error, isc_io_open_err) || holds(error, isc_io_access_err)))
+    if (statusHolds(error, isc_io_error) &&
+        (statusHolds(error, isc_io_open_err) || statusHolds(error, isc_io_access_err)))
         return FailureKind::DatabaseFileNotFound;
-    if (holds(error, isc_unavailable))
+    if (statusHolds(error, isc_unavailable))
         return FailureKind::DatabaseUnavailable;
-    if (holds(error, isc_network_error) && holds(error, isc_net_lookup_err))
+    if (statusHolds(error, isc_network_error) && statusHolds(error, isc_net_lookup_err))
         return FailureKind::DatabaseServerNotFound;
-    if (holds(error, isc_network_error) && holds(error, isc_net_connect_err))
+    if (statusHolds(error, isc_network_error) && statusHolds(error, isc_net_connect_err))
         return FailureKind::DatabaseServerUnreachable;
     if (isConnectionLost(error))
         return FailureKind::DatabaseConnectionLost;

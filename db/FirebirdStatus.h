@@ -26,6 +26,8 @@ private:
 
 // The server's message on one line ("Dynamic SQL Error -SQL error code = ...").
 DbError toDbError(const Firebird::FbException& error, Firebird::IUtil* util);
+// Whether the status vector holds the error code anywhere.
+bool statusHolds(const Firebird::FbException& error, ISC_STATUS code);
 // Network failures and shutdowns, after which the attachment is useless.
 bool isConnectionLost(const Firebird::FbException& error);
 

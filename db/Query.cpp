@@ -435,22 +435,32 @@ void Query::fillInput(std::vector<unsigned char>& buffer) {
     }
 }
 
-void Query::open() {
+void Query::prepareRun(std::vector<unsigned char>& input) {
     close();
     if (m_sql.empty())
         throw DbError("Comando SQL vazio");
     m_prepared = &m_connection.acquire(m_sql);
+    try {
+        describeColumns();
+        fillInput(input);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Query::tellObserver(bool remembered) const {
     if (const auto& observer = m_connection.statementObserver()) {
         std::vector<DateTime> values;
         for (const auto& parameter : m_parameters)
             values.push_back(parameter.value);
-        observer(m_sql, values);
+        observer(m_sql, values, remembered);
     }
+}
+
+void Query::openCursor(std::vector<unsigned char>& input) {
     Status status(m_connection.master());
     try {
-        describeColumns();
-        std::vector<unsigned char> input;
-        fillInput(input);
         m_cursor = m_prepared->statement->openCursor(
             &status, m_connection.transaction(), m_prepared->input,
             input.empty() ? nullptr : input.data(), m_prepared->output, 0);
@@ -467,6 +477,76 @@ void Query::open() {
     next();
 }
 
+void Query::open() {
+    std::vector<unsigned char> input;
+    prepareRun(input);
+    tellObserver(false);
+    openCursor(input);
+}
+
+void Query::openOneRow() {
+    std::vector<unsigned char> input;
+    prepareRun(input);
+    Connection::Answers* const answers = m_connection.rememberedAnswers();
+    std::string key;
+    if (answers) {
+        // The parameters as the server takes them: the same day given as a
+        // date or as a day with a time is one question.
+        key = m_sql;
+        key.push_back('\0');
+        key.append(input.begin(), input.end());
+        if (const auto kept = answers->find(key); kept != answers->end()) {
+            tellObserver(true);
+            takeOneRow(kept->second);
+            return;
+        }
+    }
+    tellObserver(false);
+    const std::optional<std::vector<unsigned char>> row = executeForOneRow(input);
+    if (m_cursor)
+        return;  // more than one row: walked as open() walks it
+    takeOneRow(row);
+    if (answers)
+        answers->emplace(std::move(key), row);
+}
+
+std::optional<std::vector<unsigned char>> Query::executeForOneRow(
+    std::vector<unsigned char>& input) {
+    // Every column NULL until the server writes the row.
+    for (const Field::Column& column : m_columns)
+        writeAs<short>(m_row.data() + column.nullOffset, -1);
+    Status status(m_connection.master());
+    try {
+        m_prepared->statement->execute(&status, m_connection.transaction(), m_prepared->input,
+                                       input.empty() ? nullptr : input.data(), m_prepared->output,
+                                       m_row.data());
+    } catch (const Firebird::FbException& e) {
+        if (statusHolds(e, isc_stream_eof))
+            return std::nullopt;  // the server's way of saying that no row came
+        if (statusHolds(e, isc_sing_select_err)) {
+            openCursor(input);
+            return std::nullopt;
+        }
+        close();
+        throw m_connection.failure(e);
+    } catch (...) {
+        close();
+        throw;
+    }
+    return m_row;
+}
+
+void Query::takeOneRow(const std::optional<std::vector<unsigned char>>& row) {
+    if (row) {
+        m_row = *row;
+        m_hasRow = true;
+        m_eof = false;
+    } else {
+        m_hasRow = false;
+        m_eof = true;
+    }
+}
+
 bool Query::fetchInto(std::vector<unsigned char>& buffer) {
     // One status object for every row: making one costs an allocation and a
     // lock inside the client library.
@@ -481,7 +561,12 @@ bool Query::fetchInto(std::vector<unsigned char>& buffer) {
 }
 
 void Query::next() {
-    if (!m_cursor || m_eof)
+    if (!m_cursor) {
+        // A row read by openOneRow() is the only one.
+        m_eof = true;
+        return;
+    }
+    if (m_eof)
         return;
     if (fetchInto(m_spare)) {
         m_row.swap(m_spare);

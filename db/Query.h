@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,12 @@ public:
 
     // Runs the statement and stands on its first row (or at the end).
     void open();
+    // The same for a statement that gives one row, such as an aggregate
+    // without GROUP BY: the row comes back with the execution and no cursor
+    // stays open; next() ends it. While the connection remembers answers
+    // (RememberedAnswers), the same question is asked of the server once. A
+    // statement that gives more rows is walked as open() walks it.
+    void openOneRow();
     bool active() const { return m_cursor != nullptr; }
     bool eof() const { return m_eof; }
     // Moving past the last row leaves that row current and sets eof.
@@ -125,6 +132,14 @@ private:
     void dropCursor() noexcept override;
     void describeColumns();
     void fillInput(std::vector<unsigned char>& buffer);
+    // Closes, prepares (or takes the prepared statement), lays out the row
+    // and the parameters.
+    void prepareRun(std::vector<unsigned char>& input);
+    void tellObserver(bool remembered) const;
+    void openCursor(std::vector<unsigned char>& input);
+    // The row, or none; none also when it fell back to a cursor.
+    std::optional<std::vector<unsigned char>> executeForOneRow(std::vector<unsigned char>& input);
+    void takeOneRow(const std::optional<std::vector<unsigned char>>& row);
     bool fetchInto(std::vector<unsigned char>& buffer);
 
     Connection& m_connection;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "db/Connection.h"
 #include "db/DateTime.h"
 #include "document/DashboardLayout.h"
 #include "document/DocumentText.h"
@@ -27,6 +28,8 @@ void refreshReports(metrics::Consultas& consultas, db::Query& qryAux) {
 
 std::string GerarJSON(metrics::Consultas& consultas, db::Query& qryAux, LogSink& log) {
     try {
+        // A question the document asks twice is asked of the server once.
+        const db::RememberedAnswers oneReading(qryAux.connection());
         refreshReports(consultas, qryAux);
         std::string json;
         json.reserve(kExpectedSize);

@@ -15,7 +15,12 @@ void abrir(db::Query& qry, std::string_view sql, const JanelaDatas& janela);
 // The same for a statement without date markers.
 void abrir(db::Query& qry, std::string_view sql);
 
-// Opens and reads the first column of the first row as a number (NULL is 0).
+// The same for a statement that gives one row (a sum): the row comes with
+// the execution, and while a document is built the same question is asked
+// of the server once (db::RememberedAnswers).
+void abrirUmaLinha(db::Query& qry, std::string_view sql, const JanelaDatas& janela);
+
+// Opens as abrirUmaLinha and reads the first column of the first row as a number (NULL is 0).
 Decimal somar(db::Query& qry, std::string_view sql, const JanelaDatas& janela);
 
 // The value text of a sum metric: "0" for an exact zero, else two decimals.

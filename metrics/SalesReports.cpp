@@ -154,12 +154,12 @@ void somarFontes(db::Query& Qry, const MetricOptions& op, std::string_view venda
                  std::string& campo) {
     Decimal total;
     if (op.sincVendas) {
-        abrir(Qry, vendas, janela);
+        abrirUmaLinha(Qry, vendas, janela);
         total = numero(Qry, coluna);
         campo = FormataValor(total);
     }
     if (op.sincNFe) {
-        abrir(Qry, nfes, janela);
+        abrirUmaLinha(Qry, nfes, janela);
         campo = FormataValor(numero(Qry, coluna) + total);
     }
 }

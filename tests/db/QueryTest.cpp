@@ -215,6 +215,88 @@ TEST_F(QueryTest, WalkingRowsKeepsTheLastRowAfterTheEnd) {
     EXPECT_THROW(q.field("nope"), DbError);
 }
 
+// What a walk over a query shows: each row's fields as text, then "eof".
+std::vector<std::string> walk(Query& q) {
+    std::vector<std::string> seen;
+    for (int guard = 0; guard < 10 && !q.eof(); ++guard, q.next()) {
+        std::string row;
+        for (std::size_t i = 0; i < q.fieldCount(); ++i)
+            row += (q.field(i).isNull() ? "NULL" : q.field(i).asString()) + "|";
+        seen.push_back(row);
+    }
+    seen.push_back(q.field(0).isNull() ? "eof NULL" : "eof " + q.field(0).asString());
+    return seen;
+}
+
+TEST_F(QueryTest, AOneRowStatementReadsAsTheSameStatementOpened) {
+    const char* statements[] = {
+        "select count(*) n, sum(m) total from valores",
+        "select sum(m) total from valores where id < 0",      // NULL
+        "select id, nome from valores where id = 1",          // one row
+        "select id from valores where id < 0",                // no row
+        "select id from valores where id >= 100 order by id"  // three: walked
+    };
+    for (const char* sql : statements) {
+        SCOPED_TRACE(sql);
+        Query opened(*connection);
+        opened.setSql(sql);
+        opened.open();
+        Query oneRow(*connection);
+        oneRow.setSql(sql);
+        oneRow.openOneRow();
+        EXPECT_EQ(walk(oneRow), walk(opened));
+    }
+
+    // Reused right away, as a series of sums does, and closed between.
+    Query q(*connection);
+    for (int id : {1, 2, 1}) {
+        q.setSql("select sum(m) total from valores where id = " + std::to_string(id));
+        q.openOneRow();
+        EXPECT_EQ(q.field("total").asString(), id == 1 ? "1234.5" : "-0.01");
+    }
+
+    q.setSql("select 1 / (id - 1) x from valores where id = 1");
+    EXPECT_THROW(q.openOneRow(), DbError);
+    EXPECT_FALSE(q.active());
+    q.setSql("select count(*) n from valores");
+    q.openOneRow();
+    EXPECT_EQ(q.field("n").asInteger(), 5);
+}
+
+TEST_F(QueryTest, WhileAnswersAreRememberedASameQuestionIsAskedOfTheServerOnce) {
+    database->execute("create table lembradas (dia date)");
+    database->execute("insert into lembradas values ('2026-12-01')");
+    Query q(*connection);
+    std::vector<bool> remembered;
+    connection->setStatementObserver([&](const std::string&, const std::vector<DateTime>&,
+                                         bool kept) { remembered.push_back(kept); });
+    // Rows in [first, last], as a sum of a month asks.
+    const auto count = [&](int first, int last) {
+        q.setSql("select count(*) n from lembradas where dia between :dt1 and :dt2");
+        q.setDate(0, DateTime::date(2026, 12, first));
+        q.setDate(1, DateTime::date(2026, 12, last));
+        q.openOneRow();
+        return q.field("n").asInteger();
+    };
+    {
+        const RememberedAnswers reading(*connection);
+        EXPECT_EQ(count(1, 31), 1);
+        database->execute("insert into lembradas values ('2026-12-02')");
+        EXPECT_EQ(count(1, 31), 1) << "the same question: the row kept";
+        EXPECT_EQ(count(1, 30), 2) << "other values: asked";
+        q.setSql("select dia from lembradas where dia > '2027-01-01'");
+        q.openOneRow();
+        q.openOneRow();
+        EXPECT_TRUE(q.eof()) << "no row is kept as no row";
+    }
+    EXPECT_EQ(count(1, 31), 2) << "the next document reads afresh";
+    EXPECT_EQ(remembered, (std::vector<bool>{false, true, false, false, true, false}));
+    connection->setStatementObserver(nullptr);
+    q.close();
+    connection->close();  // lets go of the table's statements
+    database->execute("drop table lembradas");
+}
+
 TEST_F(QueryTest, TheProgramCannotWrite) {
     Query q(*connection);
     q.setSql("insert into valores (id) values (99) returning id");

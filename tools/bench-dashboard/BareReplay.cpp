@@ -30,8 +30,10 @@ std::runtime_error failure(const Firebird::FbException& error, Firebird::IMaster
 
 StatementRecorder::StatementRecorder(db::Connection& connection) : m_connection(connection) {
     m_connection.setStatementObserver(
-        [this](const std::string& sql, const std::vector<DateTime>& parameters) {
+        [this](const std::string& sql, const std::vector<DateTime>& parameters, bool remembered) {
             m_statements.push_back(RecordedStatement{sql, parameters});
+            if (remembered)
+                ++m_remembered;
         });
 }
 

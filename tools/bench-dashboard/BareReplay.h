@@ -39,11 +39,15 @@ public:
     StatementRecorder(const StatementRecorder&) = delete;
     StatementRecorder& operator=(const StatementRecorder&) = delete;
 
+    // Every statement asked, also those the program answered with a row it
+    // kept from earlier in the same document (counted apart).
     const std::vector<RecordedStatement>& statements() const { return m_statements; }
+    std::size_t remembered() const { return m_remembered; }
 
 private:
     db::Connection& m_connection;
     std::vector<RecordedStatement> m_statements;
+    std::size_t m_remembered = 0;
 };
 
 struct ReplayCount {

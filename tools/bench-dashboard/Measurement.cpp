@@ -158,9 +158,11 @@ PairedTimes measurePairs(int runs, const std::function<void()>& ours,
         if (side == 0 && checkOurs)
             checkOurs();
     });
-    PairedTimes times{sides[0].wall, sides[1].wall, sides[0].cpu, sides[1].cpu, {}};
-    for (std::size_t i = 0; i < times.ours.size(); ++i)
+    PairedTimes times{sides[0].wall, sides[1].wall, sides[0].cpu, sides[1].cpu, {}, {}};
+    for (std::size_t i = 0; i < times.ours.size(); ++i) {
         times.ratios.push_back(times.ours[i] / times.floor[i]);
+        times.cpuRatios.push_back(times.oursCpu[i] / times.floorCpu[i]);
+    }
     return times;
 }
 

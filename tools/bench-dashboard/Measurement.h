@@ -39,7 +39,7 @@ Summary summarize(std::vector<double> samples);
 // Wall and CPU times of the program's side and of the floor over the same
 // runs, and the ratio of each pair.
 struct PairedTimes {
-    std::vector<double> ours, floor, oursCpu, floorCpu, ratios;
+    std::vector<double> ours, floor, oursCpu, floorCpu, ratios, cpuRatios;
 };
 // Runs both sides `runs` times, alternating which goes first so that neither
 // always finds the server's cache as the other left it.

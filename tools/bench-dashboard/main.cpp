@@ -127,11 +127,13 @@ int runBenchmark(const bench::BenchSettings& settings) {
 
     // The first warm-up build is recorded: its statements are the floor's.
     std::vector<bench::RecordedStatement> recorded;
+    std::size_t remembered = 0;
     std::string firstDocument;
     {
         bench::StatementRecorder recorder(connection);
         firstDocument = build.run();
         recorded = recorder.statements();
+        remembered = recorder.remembered();
     }
     bench::BareReplay floor(client->master(), settings.connection, recorded);
 
@@ -192,6 +194,11 @@ int runBenchmark(const bench::BenchSettings& settings) {
                 static_cast<unsigned long long>(floorCount.statements), floor.distinctStatements(),
                 static_cast<unsigned long long>(floorCount.rows),
                 bench::formatBytes(firstDocument.size()).c_str());
+    std::printf(
+        "  Corvexa asks the server %llu of them: %zu ask again what the same document "
+        "already asked (same text and values) and take the row kept then; the floor "
+        "and the naive way run all\n",
+        static_cast<unsigned long long>(floorCount.statements - remembered), remembered);
     std::printf("  floor set-up (not timed): %zu statements prepared in %.1f ms\n",
                 floor.distinctStatements(), floor.prepareMilliseconds());
     std::printf("  %-28s %10s %10s %10s\n", "time of one build (ms)", "median", "min", "max");

@@ -173,8 +173,9 @@ int runBenchmark(const bench::BenchSettings& settings) {
     const double cpuRatio =
         bench::summarize(times.oursCpu).median / bench::summarize(times.floorCpu).median;
     // CPU time is the client's own: it holds under load, so no verdict on the load.
-    std::printf("  %-30s %10.3f   (goal <= %.2f: %s)\n", "client CPU Corvexa / floor", cpuRatio,
-                kCpuGoal, cpuRatio <= kCpuGoal ? "met" : "NOT met");
+    std::printf("  %-30s %10.3f   (goal <= %.2f: %s; median of paired ratios %.3f)\n",
+                "client CPU Corvexa / floor", cpuRatio, kCpuGoal,
+                cpuRatio <= kCpuGoal ? "met" : "NOT met", bench::summarize(times.cpuRatios).median);
     std::printf("  %-30s %10.0f ns a row (median time over the floor's)\n", "encoding cost",
                 (feedSummary.median - floorSummary.median) * 1e6 / static_cast<double>(rows));
     if (separatePeaks) {
