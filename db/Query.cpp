@@ -305,6 +305,7 @@ void Query::close() noexcept {
         m_prepared = nullptr;
     }
     m_hasRow = false;
+    m_oneRowRead = false;
     m_eof = true;
 }
 
@@ -537,6 +538,7 @@ std::optional<std::vector<unsigned char>> Query::executeForOneRow(
 }
 
 void Query::takeOneRow(const std::optional<std::vector<unsigned char>>& row) {
+    m_oneRowRead = true;
     if (row) {
         m_row = *row;
         m_hasRow = true;

@@ -107,7 +107,8 @@ public:
     // (RememberedAnswers), the same question is asked of the server once. A
     // statement that gives more rows is walked as open() walks it.
     void openOneRow();
-    bool active() const { return m_cursor != nullptr; }
+    // Opened and not closed since (also a row read by openOneRow).
+    bool active() const { return m_cursor != nullptr || m_oneRowRead; }
     bool eof() const { return m_eof; }
     // Moving past the last row leaves that row current and sets eof.
     void next();
@@ -152,6 +153,7 @@ private:
     std::vector<unsigned char> m_spare;
     std::unique_ptr<Status> m_fetchStatus;
     bool m_hasRow = false;
+    bool m_oneRowRead = false;
     bool m_eof = true;
 };
 

@@ -255,6 +255,10 @@ TEST_F(QueryTest, AOneRowStatementReadsAsTheSameStatementOpened) {
         EXPECT_EQ(q.field("total").asString(), id == 1 ? "1234.5" : "-0.01");
     }
 
+    EXPECT_TRUE(q.active());
+    q.close();
+    EXPECT_FALSE(q.active());
+
     q.setSql("select 1 / (id - 1) x from valores where id = 1");
     EXPECT_THROW(q.openOneRow(), DbError);
     EXPECT_FALSE(q.active());
