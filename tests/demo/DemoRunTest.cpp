@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/FileText.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 #include "tools/api-standin/JsonValue.h"
@@ -26,13 +27,6 @@ using ::testing::HasSubstr;
 
 const fs::path kBin = fs::path(CORVEXA_BINARY_DIR) / "bin";
 constexpr const char* kEmail = "demo@corvexa.local";
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -90,7 +84,7 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(generated.exitCode, 0)
-            << generated.out << readFile(folder->path() / "generator.err");
+            << generated.out << readFileBytes(folder->path() / "generator.err");
         standin::StandinOptions options;
         options.caFile = (m_dir.path() / "ca.pem").string();
         options.saveDir = (m_dir.path() / "received").string();
@@ -143,15 +137,16 @@ fs::path DemoRunTest::database;
 Outcome DemoRunTest::generated;
 
 TEST_F(DemoRunTest, EachSyncOncePostsTheDemoShopsFiguresAndSucceeds) {
-    const std::string sample = readFile(kBin / "resources" / "sample-dashboard.json");
+    const std::string sample = readFileBytes(kBin / "resources" / "sample-dashboard.json");
     ASSERT_FALSE(sample.empty());
 
     // Each run is a new process that starts from the sample document; it
     // builds the demo shop's document and posts that, never the sample.
     for (int runNumber = 1; runNumber <= 2; ++runNumber) {
         const Outcome outcome = syncOnce();
-        EXPECT_EQ(outcome.exitCode, 0) << "run " << runNumber << ":\n"
-                                       << outcome.out << readFile(m_dir.path() / "corvexa.err");
+        EXPECT_EQ(outcome.exitCode, 0)
+            << "run " << runNumber << ":\n"
+            << outcome.out << readFileBytes(m_dir.path() / "corvexa.err");
         EXPECT_THAT(outcome.out, HasSubstr("Sincronização foi feita com sucesso."))
             << "run " << runNumber;
     }
@@ -171,7 +166,7 @@ TEST_F(DemoRunTest, EachSyncOncePostsTheDemoShopsFiguresAndSucceeds) {
 
         // The saved copy is the document alone, and it reads as JSON.
         const std::string saved =
-            readFile(received() / ("request-000" + std::to_string(i + 1) + ".json"));
+            readFileBytes(received() / ("request-000" + std::to_string(i + 1) + ".json"));
         EXPECT_EQ(saved, posted);
         standin::JsonValue document;
         ASSERT_NO_THROW(document = standin::parseJson(saved, {true}));
@@ -197,10 +192,10 @@ TEST_F(DemoRunTest, EachSyncOncePostsTheDemoShopsFiguresAndSucceeds) {
     }
     // Page views are not requests of the program.
     EXPECT_EQ(m_standin->requests().size(), 2u);
-    EXPECT_EQ(readFile(received() / "painel.html"), getPage("/painel")->body);
+    EXPECT_EQ(readFileBytes(received() / "painel.html"), getPage("/painel")->body);
 
     // The runs logged into the suite's own data folder.
-    EXPECT_THAT(readFile(folder->path() / "data" / "Corvexa" / "Corvexa.log"),
+    EXPECT_THAT(readFileBytes(folder->path() / "data" / "Corvexa" / "Corvexa.log"),
                 HasSubstr("Sincronização foi feita com sucesso."));
 }
 
@@ -234,7 +229,7 @@ TEST_F(DemoRunTest, SyncOnceExitsZeroOnlyWhenEverythingWasAccepted) {
         const Outcome outcome = syncOnce();
         EXPECT_EQ(outcome.exitCode, c.exitCode)
             << c.what << ":\n"
-            << outcome.out << readFile(m_dir.path() / "corvexa.err");
+            << outcome.out << readFileBytes(m_dir.path() / "corvexa.err");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/FileText.h"
 #include "net/FormPost.h"
 #include "net/HttpsClient.h"
 #include "tests/support/TestDatabase.h"
@@ -16,13 +17,6 @@ namespace corvexa::standin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(StandinSavingTest, JsonDocumentsAreSavedAsPlainJsonFiles) {
     testing::TempFolder dir;
@@ -48,13 +42,13 @@ TEST(StandinSavingTest, JsonDocumentsAreSavedAsPlainJsonFiles) {
     // 3: the company registration, a form without a document.
     ASSERT_TRUE(net::postForm(client, standin.baseUrl() + "/app2.php", {{"CNPJ", "1"}}).accepted);
 
-    EXPECT_EQ(readFile(saved / "request-0001.json"), feed.body);
-    EXPECT_EQ(readFile(saved / "request-0002.json"), document);
+    EXPECT_EQ(readFileBytes(saved / "request-0001.json"), feed.body);
+    EXPECT_EQ(readFileBytes(saved / "request-0002.json"), document);
     EXPECT_FALSE(fs::exists(saved / "request-0003.json"));
     for (const char* http : {"request-0001.http", "request-0002.http", "request-0003.http"}) {
         EXPECT_TRUE(fs::exists(saved / http)) << http;
     }
-    EXPECT_NE(readFile(saved / "painel.html").find("recebido em"), std::string::npos)
+    EXPECT_NE(readFileBytes(saved / "painel.html").find("recebido em"), std::string::npos)
         << "the page copy follows the dashboard post";
 }
 

@@ -7,20 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/FileText.h"
 #include "platform/Platform.h"
 #include "platform/nix/AutostartEntry.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace platform = corvexa::platform;
+using corvexa::readFileBytes;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class StartupEntryTest : public ::testing::Test {
 protected:
@@ -34,7 +29,7 @@ TEST_F(StartupEntryTest, AppearsWhenWantedAndGoesWhenNot) {
 
     platform::applyStartupEntry(true);
     ASSERT_TRUE(std::filesystem::is_regular_file(entry()));
-    const std::string text = readFile(entry());
+    const std::string text = readFileBytes(entry());
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
     EXPECT_NE(text.find("\nName=Corvexa\n"), std::string::npos);
@@ -43,7 +38,7 @@ TEST_F(StartupEntryTest, AppearsWhenWantedAndGoesWhenNot) {
     EXPECT_NE(text.find("\nX-GNOME-Autostart-enabled=true\n"), std::string::npos);
 
     platform::applyStartupEntry(true);  // every save applies it again
-    EXPECT_EQ(readFile(entry()), text);
+    EXPECT_EQ(readFileBytes(entry()), text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(entry().parent_path()),
                             std::filesystem::directory_iterator()),
               1)
@@ -57,7 +52,7 @@ TEST_F(StartupEntryTest, AppearsWhenWantedAndGoesWhenNot) {
 TEST_F(StartupEntryTest, ReplacesAnEntryThatPointsElsewhere) {
     platform::applyAutostartEntry(true, entry(), "/old/place/Corvexa");
     platform::applyAutostartEntry(true, entry(), "/new/place/Corvexa");
-    EXPECT_NE(readFile(entry()).find("Exec=\"/new/place/Corvexa\"\n"), std::string::npos);
+    EXPECT_NE(readFileBytes(entry()).find("Exec=\"/new/place/Corvexa\"\n"), std::string::npos);
 }
 
 // At start: missing, another program or other arguments: written again;
@@ -88,7 +83,7 @@ TEST_F(StartupEntryTest, RefreshRewritesOnlyAnEntryThatStartsSomethingElse) {
         };
         const auto antes = inode();
         EXPECT_EQ(platform::refreshStartupEntry(argumentos), c.reescrita);
-        EXPECT_EQ(readFile(entry()),
+        EXPECT_EQ(readFileBytes(entry()),
                   platform::autostartEntryText(platform::executablePath(), argumentos));
         if (!c.reescrita) {
             EXPECT_EQ(inode(), antes);

@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::iniLines;
-using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
@@ -147,7 +146,7 @@ TEST(AppSettingsSave, NewFileHoldsTheKeysInTheirOrder) {
     s.codigo_acesso = "never written";
     saveAppSettings(dir.path(), s, "S");
 
-    EXPECT_EQ(readFile(appIniPath(dir.path())),
+    EXPECT_EQ(readFileBytes(appIniPath(dir.path())),
               iniLines({"[config]", "ligado=S", "tempo=5", "email=e",
                         "api=", "api2=", "novoenvio=", "inciarwindows=0", "SincVendas=0",
                         "SincNFe=0", "notificacao=0", "VendasAPP=1", "PagareReceber=0",
@@ -181,7 +180,7 @@ TEST(AppSettingsSave, KeepsWhatItDoesNotOwn) {
     EXPECT_EQ(saved.get("instalacao", "codigo_acesso"), "1234");
     EXPECT_EQ(saved.get("instalacao", "senha_banco"), std::nullopt);  // shipped values stay out
     EXPECT_EQ(saved.get("future", "x"), "y");
-    const std::string text = readFile(file);
+    const std::string text = readFileBytes(file);
     EXPECT_EQ(text.rfind("; kept", 0), 0u);
     EXPECT_NE(text.find("VendasApp=1"), std::string::npos);  // updated in place, one key
     EXPECT_EQ(text.find("VendasAPP"), std::string::npos);
@@ -201,7 +200,7 @@ TEST(AppSettingsSave, FailureThrowsAndKeepsTheOldFile) {
     fs::create_directory(IniFile::temporaryPathFor(file));  // fails even for root
 
     EXPECT_THROW(saveAppSettings(dir.path(), AppSettings{}, "N"), std::runtime_error);
-    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(readFileBytes(file), old);
 
     EXPECT_THROW(saveAppSettings(dir.path() / "missing", AppSettings{}, "N"), std::runtime_error);
 }

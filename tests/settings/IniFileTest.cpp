@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::iniLines;
-using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
@@ -90,7 +89,7 @@ TEST(IniFileRead, ReadsUtf16WithAMarkAndSavesItBackAsUtf16) {
         ini.set("config", "tempo", "15");
         ini.set("config", "api", "https://relatorios.exemplo.com.br/app.php");
         ini.save(file);
-        EXPECT_EQ(readFile(file),
+        EXPECT_EQ(readFileBytes(file),
                   utf16File(u"; Bloco de notas\r\n[config]\r\nemail=loja@café.com\r\n"
                             u"tempo=15\r\napi=https://relatorios.exemplo.com.br/app.php\r\n"
                             u"[instalacao]\r\nsenha=\U0001F511\r\n",
@@ -209,7 +208,7 @@ TEST(IniFileSave, RoundTripKeepsCommentsAndUnknownKeys) {
     ini.set("CONFIG", "email", "b");
     ini.save(file);
 
-    EXPECT_EQ(readFile(file),
+    EXPECT_EQ(readFileBytes(file),
               iniLines({"# hand-written", "[config]", "email=b", "mystery=42", "[future]", "x=y"}));
     EXPECT_FALSE(fs::exists(IniFile::temporaryPathFor(file)));
 }
@@ -252,7 +251,7 @@ TEST(IniFileSave, ReadOnlyFileIsRefusedAndLeftAsItIs) {
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
         EXPECT_NE(message.find("somente leitura"), std::string::npos) << message;
     }
-    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(readFileBytes(file), old);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_FALSE(fs::exists(IniFile::temporaryPathFor(file)));
@@ -278,7 +277,7 @@ TEST(IniFileSave, FailureThrowsWithPathAndReasonAndKeepsTheOldFile) {
         EXPECT_NE(message.find(reason), std::string::npos) << message;
 #endif
     }
-    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(readFileBytes(file), old);
 
     EXPECT_THROW(ini.save(dir.path() / "no-such-folder" / "app.ini"), std::runtime_error);
 }
@@ -362,8 +361,9 @@ TEST(IniFileSave, ALinkIsWrittenThroughOnlyWhenItAndItsTargetAreTheUsers) {
         } else {
             fs::create_symlink(target, link);
         }
-        if (c.linkOfOther)
+        if (c.linkOfOther) {
             ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+        }
 
         IniFile ini = IniFile::parse(old);
         ini.set("config", "email", "new");
@@ -383,7 +383,7 @@ TEST(IniFileSave, ALinkIsWrittenThroughOnlyWhenItAndItsTargetAreTheUsers) {
             EXPECT_EQ(IniFile::read(target).get("config", "email"), "new");
         } else {
             EXPECT_NE(error.find(link.string()), std::string::npos) << error;
-            EXPECT_EQ(readFile(target), old);
+            EXPECT_EQ(readFileBytes(target), old);
             EXPECT_EQ(info.st_uid, c.targetOfOther ? kOther : 0u);
         }
     }

@@ -8,7 +8,6 @@ namespace corvexa {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
@@ -48,8 +47,8 @@ TEST(PastaConfig, ChoosesTheFolderAndSeedsOnlyTheUsersOwn) {
         EXPECT_EQ(escolhida, quem == "dada" ? dada : quem == "programa" ? programa : usuario);
         EXPECT_EQ(fs::exists(usuario), quem == "usuario");
         if (quem == "usuario") {
-            EXPECT_EQ(readFile(usuario / "Banco.ini"), "[bd]\npass=s3cr#t\n");
-            EXPECT_EQ(readFile(usuario / "app.ini"), "[instalacao]\nsenha_banco=x\n");
+            EXPECT_EQ(readFileBytes(usuario / "Banco.ini"), "[bd]\npass=s3cr#t\n");
+            EXPECT_EQ(readFileBytes(usuario / "app.ini"), "[instalacao]\nsenha_banco=x\n");
             EXPECT_EQ(modo(usuario), fs::perms::owner_all);
             for (const char* nome : {"Banco.ini", "app.ini"})
                 EXPECT_EQ(modo(usuario / nome), fs::perms::owner_read | fs::perms::owner_write)
@@ -70,7 +69,7 @@ TEST(PastaConfig, SeedingNeverOverwritesTheUsersSettings) {
     writeFile(usuario / "app.ini", "[config]\nurl=do-usuario\n");
 
     EXPECT_EQ(shell::escolherPastaConfig(programa, std::nullopt, usuario, false), usuario);
-    EXPECT_EQ(readFile(usuario / "app.ini"), "[config]\nurl=do-usuario\n");
+    EXPECT_EQ(readFileBytes(usuario / "app.ini"), "[config]\nurl=do-usuario\n");
     EXPECT_FALSE(fs::exists(usuario / "Banco.ini"));
 }
 

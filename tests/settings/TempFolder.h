@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "core/FileText.h"
+
 namespace corvexa::test {
 
 // A fresh folder per test, under CORVEXA_TEST_TMP when the test run gives
@@ -46,11 +48,6 @@ private:
 inline void writeFile(const std::filesystem::path& file, const std::string& content) {
     std::ofstream out(file, std::ios::binary);
     out << content;
-}
-
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Joins lines the way a saved INI file ends them on this platform.

@@ -10,6 +10,7 @@
 #include "tests/support/FreezingDoor.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/RunOutput.h"
+#include "tests/sync/FaultRunSettings.h"
 #include "tools/api-standin/ApiStandin.h"
 
 namespace corvexa::shell {
@@ -35,9 +36,7 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
         << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
     standin::ApiStandin standin(
         standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
-    std::ofstream(config.path() / "app.ini")
-        << "[config]\ncafile=" << (config.path() / "ca.pem").string()
-        << "\nSincVendas=1\nlimite_banco=2\n";
+    writeFaultRunAppIni(config.path(), "SincVendas=1\n");
     const Pastas pastas{platform::programFolder(), config.path()};
 
     MemoryLog log;
@@ -52,11 +51,7 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
     EXPECT_EQ(programa.vCNPJ(), "");
     server.thaw();
 
-    SyncEntrada entrada;
-    entrada.maskInicio = DateTime::date(2026, 6, 1);
-    entrada.maskFim = DateTime::date(2026, 6, 15);
-    entrada.jsonPainel = "{}";
-    entrada.api = standin.baseUrl() + "/app.php";
+    SyncEntrada entrada = runOfEarlyJune(standin.baseUrl());
     entrada.padrao = true;
     entrada.metricas.sincVendas = true;
     log.lines.clear();

@@ -8,6 +8,7 @@
 #include "shell/sync/SyncRun.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/RunOutput.h"
+#include "tests/sync/FaultRunSettings.h"
 #include "tools/api-standin/ApiStandin.h"
 
 namespace corvexa::shell {
@@ -49,9 +50,7 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
         standin::ApiStandin standin(
             standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
         database->writeBancoIni(config.path());
-        std::ofstream(config.path() / "app.ini")
-            << "[config]\ncafile=" << (config.path() / "ca.pem").string()
-            << "\nSincVendas=1\nlimite_banco=2\n";
+        writeFaultRunAppIni(config.path(), "SincVendas=1\n");
         MemoryLog log;
         FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
         NoBalloons balloons;
@@ -59,11 +58,7 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
         programa.iniciar();
         ASSERT_EQ(programa.vCNPJ(), "12345678000190");
 
-        SyncEntrada entrada;
-        entrada.maskInicio = DateTime::date(2026, 6, 1);
-        entrada.maskFim = DateTime::date(2026, 6, 15);
-        entrada.jsonPainel = "{}";
-        entrada.api = standin.baseUrl() + "/app.php";
+        SyncEntrada entrada = runOfEarlyJune(standin.baseUrl());
         entrada.padrao = true;
         entrada.metricas.sincVendas = true;
 
@@ -128,8 +123,7 @@ TEST(DatabaseFaultRun, InFeedModeALostOrFrozenDatabaseStopsTheRemainingFeeds) {
         standin::ApiStandin standin(
             standin::StandinOptions{0, "localhost", (config.path() / "ca.pem").string(), "", {}});
         database->writeBancoIni(config.path());
-        std::ofstream(config.path() / "app.ini")
-            << "[config]\ncafile=" << (config.path() / "ca.pem").string() << "\nlimite_banco=2\n";
+        writeFaultRunAppIni(config.path(), "");
         WholeLog log;
         FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
         NoBalloons balloons;
@@ -137,11 +131,7 @@ TEST(DatabaseFaultRun, InFeedModeALostOrFrozenDatabaseStopsTheRemainingFeeds) {
         programa.iniciar();
         ASSERT_EQ(programa.vCNPJ(), "12345678000190");
 
-        SyncEntrada entrada;
-        entrada.maskInicio = DateTime::date(2026, 6, 1);
-        entrada.maskFim = DateTime::date(2026, 6, 15);
-        entrada.jsonPainel = "{}";
-        entrada.api = standin.baseUrl() + "/app.php";
+        SyncEntrada entrada = runOfEarlyJune(standin.baseUrl());
         entrada.novoenvio = standin.baseUrl() + "/feeds";
         entrada.pagarReceber = entrada.qualidade = entrada.vendasApp = true;
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/FileText.h"
 #include "shell/settings/IniFile.h"
 #include "tests/windows_under_wine/WineRun.h"
 
@@ -18,13 +19,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string iniValue(const fs::path& file, const char* section, const char* key) {
-    return IniFile::parse(readFile(file)).getString(section, key, "(absent)");
+    return IniFile::parse(readFileBytes(file)).getString(section, key, "(absent)");
 }
 
 // Runs `command` with WINEPREFIX set to `prefix`; its exit code.
@@ -83,7 +79,7 @@ protected:
         return driveC() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" /
                "Corvexa.lnk";
     }
-    static std::string installLog() { return readFile(dataFolder() / "instalacao.log"); }
+    static std::string installLog() { return readFileBytes(dataFolder() / "instalacao.log"); }
     // The installer carries the client built from Debian's sources.
     static bool bundledClient() { return fs::exists(windowsPrograms() / "fbclient.dll"); }
 
@@ -136,7 +132,7 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     EXPECT_EQ(iniValue(app, "instalacao", "codigo_acesso"), "0527");
     // Written with Windows line endings, as Banco.ini is.
     for (const fs::path& file : {app, banco}) {
-        const std::string text = readFile(file);
+        const std::string text = readFileBytes(file);
         for (std::size_t at = text.find('\n'); at != std::string::npos;
              at = text.find('\n', at + 1))
             ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << file << " line feed at " << at;
@@ -147,8 +143,8 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
         EXPECT_THAT(installLog(), HasSubstr("fbclient.dll: nenhum cliente de 64 bits do Firebird 3 "
                                             "ou mais novo no computador; instalado o que acompanha "
                                             "o instalador (Firebird 3.0."));
-        EXPECT_EQ(readFile(programFolder() / "fbclient.dll"),
-                  readFile(windowsPrograms() / "fbclient.dll"));
+        EXPECT_EQ(readFileBytes(programFolder() / "fbclient.dll"),
+                  readFileBytes(windowsPrograms() / "fbclient.dll"));
         EXPECT_TRUE(fs::exists(programFolder() / "fbclient-licenses" / "IPLicense.txt"));
     } else {
         // No Firebird on this machine: the log says where the client goes.
@@ -166,10 +162,10 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
         std::ofstream edit(app, std::ios::binary | std::ios::app);
         edit << "; editado na loja\r\n[extra]\r\nchave=valor\r\n";
     }
-    IniFile edited = IniFile::parse(readFile(app));
+    IniFile edited = IniFile::parse(readFileBytes(app));
     edited.set("config", "tempo", "9");
     std::ofstream(app, std::ios::binary) << edited.text();
-    const std::string bancoBefore = readFile(banco);
+    const std::string bancoBefore = readFileBytes(banco);
 
     // The program runs in the tray, as the Start-menu entry starts it: the
     // upgrade closes it first.
@@ -182,17 +178,17 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     ASSERT_EQ(upgrade.exitCode, 0) << installLog();
     EXPECT_EQ(running.waitFor(15000), 0);
     EXPECT_THAT(installLog(), HasSubstr("Corvexa estava aberto e foi fechado"));
-    EXPECT_EQ(readFile(banco), bancoBefore);
+    EXPECT_EQ(readFileBytes(banco), bancoBefore);
     IniFile expected = edited;
     expected.set("config", "api", "https://novo.exemplo.com.br/app.php");
     // Written back with Windows line endings.
-    EXPECT_EQ(lines(readFile(app)), lines(expected.text()));
+    EXPECT_EQ(lines(readFileBytes(app)), lines(expected.text()));
 
     uninstall();
     EXPECT_FALSE(fs::exists(programFolder()));
     EXPECT_FALSE(fs::exists(startMenuEntry()));
-    EXPECT_EQ(readFile(banco), bancoBefore);
-    EXPECT_EQ(lines(readFile(app)), lines(expected.text()));
+    EXPECT_EQ(readFileBytes(banco), bancoBefore);
+    EXPECT_EQ(lines(readFileBytes(app)), lines(expected.text()));
 }
 
 TEST_F(InstallerTest, BadOptionsInstallNothingAndAreNamedInTheLog) {
@@ -287,12 +283,12 @@ TEST_F(InstallerTest, FirebirdClientIsTakenFromTheMachinesFirebirdAndKeptOnUpgra
         }
         const Outcome outcome = install({});
         ASSERT_EQ(outcome.exitCode, 0) << installLog();
-        EXPECT_EQ(readFile(programFolder() / "fbclient.dll"), readFile(c.expected));
+        EXPECT_EQ(readFileBytes(programFolder() / "fbclient.dll"), readFileBytes(c.expected));
         for (const std::string& line : c.logged)
             EXPECT_THAT(installLog(), HasSubstr(line));
         // The runtime DLLs come with a client taken from the PC, only then.
         if (c.logged.front().find("copiado") != std::string::npos) {
-            EXPECT_EQ(readFile(programFolder() / "msvcp140.dll"), "runtime");
+            EXPECT_EQ(readFileBytes(programFolder() / "msvcp140.dll"), "runtime");
         }
 
         for (const Placed& p : c.placed)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/FileText.h"
 #include "tests/windows_under_wine/WineFixture.h"
 
 namespace corvexa::wine {
@@ -20,11 +21,6 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr const char* kPassword = "Segr3do!x7";
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
     std::vector<std::string> found;
@@ -139,7 +135,7 @@ TEST_F(ProgramTest, SyncOnceInFeedModePostsThePanelOverHttps) {
     EXPECT_EQ(fields[0], (std::pair<std::string, std::string>("email", "loja@exemplo.com.br")));
     EXPECT_EQ(fields[1].first, "json");
     EXPECT_EQ(fields[1].second,
-              readFile(windowsPrograms() / "resources" / "sample-dashboard.json"));
+              readFileBytes(windowsPrograms() / "resources" / "sample-dashboard.json"));
 }
 
 TEST_F(ProgramTest, SyncOnceIsRefusedForEverythingButATrustedOne) {
@@ -205,7 +201,7 @@ TEST_F(ProgramTest, LogFileInLocalAppDataHasThePasswordMasked) {
     EXPECT_THAT(refused.out, HasSubstr("chave=******"));
     EXPECT_EQ(refused.out.find(kPassword), std::string::npos) << refused.out;
 
-    const std::string added = readFile(log).substr(before);
+    const std::string added = readFileBytes(log).substr(before);
     EXPECT_THAT(added, HasSubstr("http://localhost/app.php?chave=******"));
     EXPECT_THAT(added, HasSubstr("fbclient.dll"));
     EXPECT_EQ(added.find(kPassword), std::string::npos) << added;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/FileText.h"
 #include "shell/desktop/win32/ControlIds.h"
 #include "shell/settings/IniFile.h"
 #include "tests/windows_under_wine/WineDatabase.h"
@@ -58,11 +59,6 @@ std::vector<Control> parseControls(const std::string& listing) {
                                 line.substr(start)});
     }
     return controls;
-}
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string ddmmyyyy(int day, int month, int year) {
@@ -272,7 +268,7 @@ TEST_F(WindowTest, TheAccessCodeUnlocksThePanelAndLigarSavesIt) {
     ASSERT_TRUE(checkHolds({"clicar", id(Controle::btn_ligar)}));
     const fs::path ini = s_config / "app.ini";
     const auto value = [&](const char* key) {
-        return IniFile::parse(readFile(ini)).getString("config", key, "(absent)");
+        return IniFile::parse(readFileBytes(ini)).getString("config", key, "(absent)");
     };
     for (int i = 0; i < 100 && value("ligado") != "S"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
