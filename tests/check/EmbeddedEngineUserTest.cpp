@@ -1,7 +1,9 @@
 // A shop user who is not root opens a local database file (the embedded
 // engine): the engine's shared lock folder is not theirs, so the program
 // gives the engine folders of the user's own. Run as the user "nobody",
-// which needs the test to run as root.
+// which needs the test to run as root. The program, its client library and
+// its shipped files are copied into a folder of that user's: the checkout may
+// sit where "nobody" cannot enter (a 0700 home folder).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -54,6 +56,11 @@ TEST(EmbeddedEngineUser, AUserWhoIsNotRootOpensALocalDatabaseFile) {
     ASSERT_EQ(gerado.second, 0) << gerado.first;
     fs::remove_all(pasta.path() / "lock-root");
     fs::create_directories(pasta.path() / "home");
+    const fs::path programa = pasta.path() / "programa";
+    fs::create_directories(programa);
+    for (const char* arquivo : {"corvexa", "libfbclient.so.2"})
+        fs::copy_file(kBin / arquivo, programa / arquivo);
+    fs::copy(kBin / "resources", programa / "resources", fs::copy_options::recursive);
     std::ofstream(pasta.path() / "Banco.ini")
         << "[BD]\nUSER=SYSDBA\nPath=" << banco.string() << "\nCHARSET=WIN1252\n";
     for (const fs::path& p : fs::recursive_directory_iterator(pasta.path()))
@@ -64,7 +71,7 @@ TEST(EmbeddedEngineUser, AUserWhoIsNotRootOpensALocalDatabaseFile) {
     const auto check = rodar(
         "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
         " --clear-groups env -u FIREBIRD_LOCK -u FIREBIRD_TMP HOME=" +
-        entreAspas(pasta.path() / "home") + " XDG_DATA_HOME= " + entreAspas(kBin / "corvexa") +
+        entreAspas(pasta.path() / "home") + " XDG_DATA_HOME= " + entreAspas(programa / "corvexa") +
         " --config-dir " + entreAspas(pasta.path()) + " --check");
     EXPECT_NE(check.first.find("Empresa: CNPJ 12.345.678/0001-90"), std::string::npos)
         << check.first;
