@@ -7,8 +7,8 @@
 #include "core/PathText.h"
 #include "db/BoundedAttach.h"
 #include "platform/Platform.h"
-#include "shell/sync/CommandLine.h"
-#include "shell/sync/Headless.h"
+#include "shell/cli/CommandLine.h"
+#include "shell/cli/Headless.h"
 
 #ifdef CORVEXA_HAS_DESKTOP
 #include "shell/desktop/Desktop.h"

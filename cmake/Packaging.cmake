@@ -23,7 +23,7 @@ file(REAL_PATH ${FIREBIRD_CLIENT_LIBRARY} corvexa_fbclient_real)
 install(FILES ${corvexa_fbclient_real} DESTINATION . RENAME libfbclient.so.2)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION resources)
 # The installation defaults: empty [config] and the [instalacao] values. A
-# user who cannot write here gets a copy of their own (shell/settings/PastaConfig).
+# user who cannot write here gets a copy of their own (sync/settings/PastaConfig).
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app.ini DESTINATION .)
 
 # The menu entry goes where menus look, pointing at this installation; the

@@ -14,7 +14,7 @@
 
 #include "db/ClientLibrary.h"
 #include "db/ConnectionSettings.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 #include "db/DbError.h"
 #include "db/TextDecoding.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "db/Connection.h"
-#include "db/DateTime.h"
-#include "db/Decimal.h"
+#include "core/DateTime.h"
+#include "core/Decimal.h"
 
 #include <firebird/Interface.h>
 

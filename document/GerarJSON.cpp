@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "db/Connection.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 #include "document/DashboardLayout.h"
 #include "document/DocumentText.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/LogSink.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 #include "db/Query.h"
 #include "metrics/Consultas.h"
 #include "platform/Clock.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "db/DateTime.h"
-#include "db/Decimal.h"
+#include "core/DateTime.h"
+#include "core/Decimal.h"
 
 namespace corvexa::feeds {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "db/DateTime.h"
-#include "db/Decimal.h"
+#include "core/DateTime.h"
+#include "core/Decimal.h"
 #include "platform/Clock.h"
 
 namespace corvexa::metrics {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "db/Decimal.h"
+#include "core/Decimal.h"
 #include "db/Query.h"
 #include "metrics/Conventions.h"
 

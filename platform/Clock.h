@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 
 namespace corvexa {
 

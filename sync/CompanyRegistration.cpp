@@ -1,7 +1,7 @@
-#include "shell/sync/CompanyRegistration.h"
+#include "sync/CompanyRegistration.h"
 
-#include "net/FormPost.h"
-#include "shell/log/OutcomeLines.h"
+#include "api/FormPost.h"
+#include "sync/log/OutcomeLines.h"
 
 namespace corvexa::shell {
 

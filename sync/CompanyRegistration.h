@@ -5,7 +5,7 @@
 
 #include "core/LogSink.h"
 #include "platform/Clock.h"
-#include "shell/sync/Programa.h"
+#include "sync/Programa.h"
 
 namespace corvexa::shell {
 

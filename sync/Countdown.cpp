@@ -1,4 +1,4 @@
-#include "shell/sync/Countdown.h"
+#include "sync/Countdown.h"
 
 #include <charconv>
 #include <cstdio>

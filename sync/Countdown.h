@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/LogSink.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 
 namespace corvexa::shell {
 

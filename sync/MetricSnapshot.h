@@ -1,7 +1,7 @@
 #pragma once
 
 #include "metrics/MetricOptions.h"
-#include "shell/settings/AppSettings.h"
+#include "sync/settings/AppSettings.h"
 
 namespace corvexa::shell {
 

@@ -1,14 +1,14 @@
-#include "shell/sync/Programa.h"
+#include "sync/Programa.h"
 
 #include "db/DbError.h"
 #include "db/EmbeddedEngineFolders.h"
 #include "platform/Platform.h"
-#include "shell/settings/BancoIni.h"
-#include "shell/settings/IniFile.h"
+#include "sync/settings/BancoIni.h"
+#include "sync/settings/IniFile.h"
 
 #include <algorithm>
 #include <thread>
-#include "shell/log/LogFile.h"
+#include "sync/log/LogFile.h"
 
 namespace corvexa::shell {
 

@@ -12,8 +12,8 @@
 #include "db/RunDeadline.h"
 #include "metrics/Consultas.h"
 #include "platform/Clock.h"
-#include "shell/settings/AppSettings.h"
-#include "shell/settings/Pastas.h"
+#include "sync/settings/AppSettings.h"
+#include "sync/settings/Pastas.h"
 
 namespace corvexa::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/sync/ProgramaFeeds.h"
+#include "sync/ProgramaFeeds.h"
 
 #include "feeds/Feeds.h"
 

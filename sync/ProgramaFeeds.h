@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/sync/Programa.h"
-#include "shell/sync/SyncRun.h"
+#include "sync/Programa.h"
+#include "sync/SyncRun.h"
 
 namespace corvexa::shell {
 

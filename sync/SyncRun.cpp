@@ -1,13 +1,13 @@
-#include "shell/sync/SyncRun.h"
+#include "sync/SyncRun.h"
 
 #include "core/TextEncoding.h"
 #include "db/TextDecoding.h"
 #include "document/GerarJSON.h"
-#include "net/FormPost.h"
+#include "api/FormPost.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
-#include "shell/log/OutcomeLines.h"
-#include "shell/sync/ProgramaFeeds.h"
+#include "sync/log/OutcomeLines.h"
+#include "sync/ProgramaFeeds.h"
 
 namespace corvexa::shell {
 

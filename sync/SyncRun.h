@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/LogSink.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 #include "metrics/MetricOptions.h"
-#include "net/FormPost.h"
-#include "shell/sync/Programa.h"
+#include "api/FormPost.h"
+#include "sync/Programa.h"
 
 namespace corvexa::shell {
 

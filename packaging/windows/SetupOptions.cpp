@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "net/Url.h"
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 
 namespace corvexa::setup {
 

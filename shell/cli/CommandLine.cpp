@@ -1,4 +1,4 @@
-#include "shell/sync/CommandLine.h"
+#include "shell/cli/CommandLine.h"
 
 #include "core/PathText.h"
 

@@ -1,17 +1,17 @@
-#include "shell/sync/Headless.h"
+#include "shell/cli/Headless.h"
 
 #include <cstdio>
 
 #include "core/FileText.h"
 #include "document/GerarJSON.h"
 #include "platform/Platform.h"
-#include "shell/log/LogFile.h"
-#include "shell/log/StreamLog.h"
-#include "shell/settings/PastaConfig.h"
-#include "shell/sync/InstallationCheck.h"
-#include "shell/sync/MetricSnapshot.h"
-#include "shell/sync/Programa.h"
-#include "shell/sync/SyncRun.h"
+#include "sync/log/LogFile.h"
+#include "sync/log/StreamLog.h"
+#include "sync/settings/PastaConfig.h"
+#include "shell/cli/InstallationCheck.h"
+#include "sync/MetricSnapshot.h"
+#include "sync/Programa.h"
+#include "sync/SyncRun.h"
 
 namespace corvexa::shell {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "shell/sync/CommandLine.h"
+#include "shell/cli/CommandLine.h"
 
 namespace corvexa::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/sync/InstallationCheck.h"
+#include "shell/cli/InstallationCheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,9 +15,9 @@
 #include "db/TextDecoding.h"
 #include "net/HttpsClient.h"
 #include "platform/Platform.h"
-#include "shell/settings/AppSettings.h"
-#include "shell/settings/BancoIni.h"
-#include "shell/settings/IniFile.h"
+#include "sync/settings/AppSettings.h"
+#include "sync/settings/BancoIni.h"
+#include "sync/settings/IniFile.h"
 
 namespace corvexa::shell {
 

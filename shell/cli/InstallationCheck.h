@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/sync/Programa.h"
+#include "sync/Programa.h"
 
 namespace corvexa::shell {
 

@@ -1,6 +1,6 @@
 #include "shell/desktop/Desktop.h"
 
-#include "shell/settings/PastaConfig.h"
+#include "sync/settings/PastaConfig.h"
 
 namespace corvexa::shell {
 

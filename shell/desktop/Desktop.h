@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "shell/settings/Pastas.h"
-#include "shell/sync/CommandLine.h"
+#include "sync/settings/Pastas.h"
+#include "shell/cli/CommandLine.h"
 
 namespace corvexa::shell {
 

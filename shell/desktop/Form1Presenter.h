@@ -16,11 +16,11 @@
 #include "shell/desktop/SerialWorker.h"
 #include "shell/desktop/SyncStatus.h"
 #include "shell/desktop/TrayLook.h"
-#include "shell/log/LogFile.h"
-#include "shell/sync/CompanyRegistration.h"
-#include "shell/sync/Countdown.h"
-#include "shell/sync/Programa.h"
-#include "shell/sync/SyncRun.h"
+#include "sync/log/LogFile.h"
+#include "sync/CompanyRegistration.h"
+#include "sync/Countdown.h"
+#include "sync/Programa.h"
+#include "sync/SyncRun.h"
 
 namespace corvexa::shell {
 

@@ -4,8 +4,8 @@
 
 #include "shell/desktop/Form1Presenter.h"
 #include "shell/desktop/PanelLock.h"
-#include "shell/settings/AvisoEndereco.h"
-#include "shell/settings/SalvaConfiguracoes.h"
+#include "sync/settings/AvisoEndereco.h"
+#include "sync/settings/SalvaConfiguracoes.h"
 
 namespace corvexa::shell {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 #include "shell/desktop/SyncStatus.h"
 #include "shell/desktop/TrayLook.h"
 

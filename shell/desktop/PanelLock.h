@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "shell/desktop/Form1View.h"
-#include "shell/settings/AppSettings.h"
+#include "sync/settings/AppSettings.h"
 
 namespace corvexa::shell {
 

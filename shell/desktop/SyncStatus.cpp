@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/sync/SyncRun.h"
+#include "sync/SyncRun.h"
 
 namespace corvexa::shell {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 
 namespace corvexa::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/log/LogFile.h"
+#include "sync/log/LogFile.h"
 
 #include <algorithm>
 #include <cerrno>

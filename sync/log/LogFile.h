@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/LogSink.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 #include "platform/Clock.h"
-#include "shell/log/SecretMask.h"
+#include "sync/log/SecretMask.h"
 
 namespace corvexa::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/log/OutcomeLines.h"
+#include "sync/log/OutcomeLines.h"
 
 namespace corvexa::shell {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/LogSink.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 
 namespace corvexa::shell {
 

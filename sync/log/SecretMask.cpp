@@ -1,4 +1,4 @@
-#include "shell/log/SecretMask.h"
+#include "sync/log/SecretMask.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,11 +1,11 @@
-#include "shell/settings/AppSettings.h"
+#include "sync/settings/AppSettings.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
 #include "core/FailureText.h"
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 
 namespace corvexa {
 

@@ -1,4 +1,4 @@
-#include "shell/settings/AvisoEndereco.h"
+#include "sync/settings/AvisoEndereco.h"
 
 #include "net/Url.h"
 

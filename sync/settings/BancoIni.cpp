@@ -1,6 +1,6 @@
-#include "shell/settings/BancoIni.h"
+#include "sync/settings/BancoIni.h"
 
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 
 namespace corvexa {
 

@@ -1,4 +1,4 @@
-#include "shell/settings/IniEncoding.h"
+#include "sync/settings/IniEncoding.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 
-#include "shell/settings/IniSaveTarget.h"
-#include "shell/settings/SettingsFileRead.h"
+#include "sync/settings/IniSaveTarget.h"
+#include "sync/settings/SettingsFileRead.h"
 
 #include <algorithm>
 #include <cerrno>

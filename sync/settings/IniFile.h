@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/settings/IniEncoding.h"
+#include "sync/settings/IniEncoding.h"
 
 namespace corvexa {
 

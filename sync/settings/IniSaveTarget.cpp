@@ -1,4 +1,4 @@
-#include "shell/settings/IniSaveTarget.h"
+#include "sync/settings/IniSaveTarget.h"
 
 #include <stdexcept>
 #include <string>

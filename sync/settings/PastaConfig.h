@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/settings/Pastas.h"
+#include "sync/settings/Pastas.h"
 
 namespace corvexa::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/settings/Pastas.h"
+#include "sync/settings/Pastas.h"
 
 namespace corvexa::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/settings/SalvaConfiguracoes.h"
+#include "sync/settings/SalvaConfiguracoes.h"
 
 namespace corvexa::shell {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/settings/AppSettings.h"
+#include "sync/settings/AppSettings.h"
 
 namespace corvexa::shell {
 

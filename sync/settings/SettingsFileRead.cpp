@@ -1,4 +1,4 @@
-#include "shell/settings/SettingsFileRead.h"
+#include "sync/settings/SettingsFileRead.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "net/FormPost.h"
+#include "api/FormPost.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

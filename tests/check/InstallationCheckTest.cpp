@@ -1,4 +1,4 @@
-#include "shell/sync/InstallationCheck.h"
+#include "shell/cli/InstallationCheck.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

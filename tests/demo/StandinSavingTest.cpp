@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/FileText.h"
-#include "net/FormPost.h"
+#include "api/FormPost.h"
 #include "net/HttpsClient.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"

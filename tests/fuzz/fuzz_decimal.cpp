@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "db/Decimal.h"
+#include "core/Decimal.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

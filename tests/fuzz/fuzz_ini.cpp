@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/Decimal.h"
+#include "core/Decimal.h"
 #include "feeds/JsonWriter.h"
 #include "tests/fuzz/FuzzCheck.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 
 namespace corvexa::setup {
 namespace {

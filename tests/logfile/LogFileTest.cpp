@@ -1,4 +1,4 @@
-#include "shell/log/LogFile.h"
+#include "sync/log/LogFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "platform/Platform.h"
-#include "shell/log/StreamLog.h"
-#include "shell/sync/Programa.h"
+#include "sync/log/StreamLog.h"
+#include "sync/Programa.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::shell {

@@ -11,7 +11,7 @@
 #include "shell/desktop/DesktopSystem.h"
 #include "shell/desktop/Form1Presenter.h"
 #include "shell/desktop/Form1View.h"
-#include "shell/settings/AppSettings.h"
+#include "sync/settings/AppSettings.h"
 
 namespace corvexa::shell::presenter {
 

@@ -1,10 +1,10 @@
-#include "shell/sync/CompanyRegistration.h"
+#include "sync/CompanyRegistration.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "shell/settings/AppSettings.h"
+#include "sync/settings/AppSettings.h"
 #include "tests/support/StandinTest.h"
 #include "tests/support/TestDatabase.h"
 

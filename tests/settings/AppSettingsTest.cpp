@@ -1,4 +1,4 @@
-#include "shell/settings/AppSettings.h"
+#include "sync/settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 
 namespace corvexa {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/settings/BancoIni.h"
+#include "sync/settings/BancoIni.h"
 
 #include <gtest/gtest.h>
 

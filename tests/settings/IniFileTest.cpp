@@ -1,4 +1,4 @@
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "TempFolder.h"
-#include "shell/settings/SettingsFileRead.h"
+#include "sync/settings/SettingsFileRead.h"
 
 namespace corvexa {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/settings/PastaConfig.h"
+#include "sync/settings/PastaConfig.h"
 
 #include <gtest/gtest.h>
 

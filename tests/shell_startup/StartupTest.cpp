@@ -4,7 +4,7 @@
 
 #include "db/DbError.h"
 #include "platform/Platform.h"
-#include "shell/sync/Programa.h"
+#include "sync/Programa.h"
 #include "tests/support/DatabaseSuite.h"
 #include "tests/support/TestDatabase.h"
 

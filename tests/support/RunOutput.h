@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/LogSink.h"
-#include "shell/settings/Pastas.h"
-#include "shell/sync/InstallationCheck.h"
+#include "sync/settings/Pastas.h"
+#include "shell/cli/InstallationCheck.h"
 
 namespace corvexa::testing {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "shell/sync/InstallationCheck.h"
-#include "shell/sync/SyncRun.h"
+#include "shell/cli/InstallationCheck.h"
+#include "sync/SyncRun.h"
 #include "tests/support/FreezingDoor.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/RunOutput.h"

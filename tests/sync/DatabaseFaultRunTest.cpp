@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "shell/sync/SyncRun.h"
+#include "sync/SyncRun.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/RunOutput.h"
 #include "tests/sync/FaultRunSettings.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/sync/SyncRun.h"
+#include "sync/SyncRun.h"
 
 namespace corvexa::shell {
 

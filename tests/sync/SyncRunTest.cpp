@@ -1,4 +1,4 @@
-#include "shell/sync/SyncRun.h"
+#include "sync/SyncRun.h"
 
 #include <gtest/gtest.h>
 

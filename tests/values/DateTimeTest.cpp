@@ -1,4 +1,4 @@
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "db/Decimal.h"
+#include "core/Decimal.h"
 
 #include <gtest/gtest.h>
 

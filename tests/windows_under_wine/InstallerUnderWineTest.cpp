@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "core/FileText.h"
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 #include "tests/windows_under_wine/WineRun.h"
 
 namespace corvexa::wine {

@@ -19,7 +19,7 @@
 
 #include "core/FileText.h"
 #include "shell/desktop/win32/ControlIds.h"
-#include "shell/settings/IniFile.h"
+#include "sync/settings/IniFile.h"
 #include "tests/windows_under_wine/WineDatabase.h"
 #include "tests/windows_under_wine/WineRun.h"
 #include "tools/api-standin/ApiStandin.h"

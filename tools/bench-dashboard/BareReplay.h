@@ -8,7 +8,7 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionSettings.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 
 namespace Firebird {
 class IAttachment;

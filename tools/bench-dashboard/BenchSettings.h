@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/ConnectionSettings.h"
-#include "db/DateTime.h"
+#include "core/DateTime.h"
 
 namespace corvexa::bench {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/sync/SyncRun.h"
+#include "sync/SyncRun.h"
 
 namespace corvexa::shell {
 namespace {

@@ -1,5 +1,5 @@
 #include "shell/desktop/TrayRules.h"
-#include "shell/settings/AvisoEndereco.h"
+#include "sync/settings/AvisoEndereco.h"
 
 #include <gtest/gtest.h>
 

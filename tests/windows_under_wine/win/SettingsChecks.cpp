@@ -12,10 +12,10 @@
 #include "platform/Platform.h"
 #include "platform/win/StartupEntry.h"
 #include "platform/win/tests/Check.h"
-#include "shell/log/LogFile.h"
-#include "shell/settings/AppSettings.h"
-#include "shell/settings/IniFile.h"
-#include "shell/settings/SalvaConfiguracoes.h"
+#include "sync/log/LogFile.h"
+#include "sync/settings/AppSettings.h"
+#include "sync/settings/IniFile.h"
+#include "sync/settings/SalvaConfiguracoes.h"
 
 namespace fs = std::filesystem;
 using corvexa::wintest::TempFolder;
