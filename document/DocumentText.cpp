@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "metrics/JsonEscape.h"
+#include "core/JsonEscape.h"
 
 namespace corvexa::document {
 
@@ -135,7 +135,7 @@ private:
                 break;
             case MemberKind::Quoted:
                 m_out += '"';
-                m_out += metrics::escapeJson(m.value());
+                appendJsonEscaped(m_out, m.value(), Solidus::Unchanged);
                 m_out += '"';
                 break;
             case MemberKind::Constant:

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/JsonEscape.h"
 #include "db/Query.h"
 #include "feeds/EnviarJSON.h"
 #include "feeds/FeedStatements.h"
-#include "metrics/JsonEscape.h"
 #include "net/ReplyExcerpt.h"
 
 namespace corvexa::feeds {
@@ -69,9 +69,18 @@ std::string isoTime(std::string_view text) {
 std::string itemText(const metrics::caixasAbertos& cx, const std::string& dataISO,
                      const std::string& horaISO) {
     std::string item = "{";
-    item += "\"usuario\": \"" + metrics::escapeJson(cx.usuario) + "\", ";
-    item += "\"horaAbertura\": \"" + metrics::escapeJson(horaISO) + "\", ";
-    item += "\"dataAbertura\": \"" + metrics::escapeJson(dataISO) + "\", ";
+    // The three texts are escaped as the dashboard document escapes its
+    // own: the solidus stays as it is.
+    const auto text = [&item](std::string_view key, std::string_view value) {
+        item += '"';
+        item += key;
+        item += "\": \"";
+        appendJsonEscaped(item, value, Solidus::Unchanged);
+        item += "\", ";
+    };
+    text("usuario", cx.usuario);
+    text("horaAbertura", horaISO);
+    text("dataAbertura", dataISO);
     item += "\"saldoInicial\": " + cx.saldoInicial + ", ";
     item += "\"saldoAtual\": " + cx.saldoAtual + ", ";
     item += "\"Entradas\": " + cx.Entradas + ", ";

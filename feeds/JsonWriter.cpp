@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+
+#include "core/JsonEscape.h"
 
 namespace corvexa::feeds {
 
@@ -19,63 +20,9 @@ constexpr int kSmallestPlainExponent = -4;
 
 }  // namespace
 
-namespace {
-
-bool needsEscape(char c) {
-    return c == '"' || c == '\\' || c == '/' || static_cast<unsigned char>(c) < 0x20;
-}
-
-void appendEscaped(std::string& out, char c) {
-    switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '/':
-            out += "\\/";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default: {
-            // Written escaped so that the body is always valid JSON.
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x",
-                          static_cast<unsigned>(static_cast<unsigned char>(c)));
-            out += escaped;
-        }
-    }
-}
-
-}  // namespace
-
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    // Runs that need no escape are copied whole: bodies of whole histories
-    // are millions of strings.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!needsEscape(text[i]))
-            continue;
-        out.append(text, start, i - start);
-        appendEscaped(out, text[i]);
-        start = i + 1;
-    }
-    out.append(text, start, text.size() - start);
+    appendJsonEscaped(out, text, Solidus::Escaped);
     out += '"';
 }
 

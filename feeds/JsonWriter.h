@@ -56,8 +56,9 @@ private:
     bool m_afterKey = false;
 };
 
-// The string with its quotes: \" \\ \/ \b \t \n \f \r, \u00xx for the other
-// characters below 32, everything else (UTF-8 letters too) unchanged.
+// The string with its quotes, escaped as appendJsonEscaped does with the
+// solidus escaped: \" \\ \/ \b \t \n \f \r, \u00xx for the other characters
+// below 32, everything else (UTF-8 letters too) unchanged.
 void appendJsonString(std::string& out, std::string_view text);
 
 // The general format with 15 significant digits: 125.5, 100, 0.25, -3.1;

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/JsonEscape.h"
 #include "metrics/Consultas.h"
-#include "metrics/JsonEscape.h"
 #include "metrics/MetricQuery.h"
 
 namespace corvexa::metrics {
@@ -67,7 +67,7 @@ void membroTexto(std::string& json, std::string_view chave, std::string_view val
     json += "   \t\t\"";
     json += chave;
     json += "\": \"";
-    json += escapeJson(valor);
+    appendJsonEscaped(json, valor, Solidus::Unchanged);
     json += "\", ";
 }
 

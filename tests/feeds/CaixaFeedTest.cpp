@@ -23,7 +23,8 @@ TEST_F(CaixaFeedTest, NoOpenRegisterStillPostsTheEmptyList) {
 
 TEST_F(CaixaFeedTest, OpenRegistersAreJoinedItemTextsWithIsoDatesAndBareAmounts) {
     run("insert into usuarios (codigo, login) values (1, 'joão \"x\"')");
-    run("insert into usuarios (codigo, login) values (2, 'ana')");
+    // A solidus stays as it is, as in the dashboard document.
+    run("insert into usuarios (codigo, login) values (2, 'ana/caixa')");
     // codigo, descricao, tipo, situacao, data_abertura, id_usuario, lote
     run("insert into contas values (10, 'Caixa 1', 'S', 'A', '2025-04-07', 1, 100)");
     run("insert into contas values (20, 'Caixa 2', 'S', 'A', null, 2, 200)");
@@ -42,7 +43,7 @@ TEST_F(CaixaFeedTest, OpenRegistersAreJoinedItemTextsWithIsoDatesAndBareAmounts)
         "\"dataAbertura\": \"2025-04-07\", \"saldoInicial\": 150.00, \"saldoAtual\": 150.00, "
         "\"Entradas\": 150.00, " +
         zeros +
-        ",{\"usuario\": \"ana\", \"horaAbertura\": \"00:00:00\", \"dataAbertura\": "
+        ",{\"usuario\": \"ana/caixa\", \"horaAbertura\": \"00:00:00\", \"dataAbertura\": "
         "\"1899-12-30\", \"saldoInicial\": 0.00, \"saldoAtual\": 0.00, \"Entradas\": 0.00, " +
         zeros + "]}";
     const std::string body = onlyRequest().body;
