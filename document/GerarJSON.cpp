@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "db/Connection.h"
 #include "core/DateTime.h"
+#include "db/Connection.h"
 #include "document/DashboardLayout.h"
 #include "document/DocumentText.h"
 
@@ -26,7 +26,8 @@ void refreshReports(metrics::Consultas& consultas, db::Query& qryAux) {
 
 }  // namespace
 
-std::string GerarJSON(metrics::Consultas& consultas, db::Query& qryAux, LogSink& log) {
+std::optional<std::string> GerarJSON(metrics::Consultas& consultas, db::Query& qryAux,
+                                     LogSink& log) {
     try {
         // A question the document asks twice is asked of the server once.
         const db::RememberedAnswers oneReading(qryAux.connection());
@@ -39,7 +40,7 @@ std::string GerarJSON(metrics::Consultas& consultas, db::Query& qryAux, LogSink&
     } catch (const std::exception& error) {
         log.append("Falha ao Criar JSON - " + formatDdMmYyyyHhMmSs(consultas.clock().now()));
         log.append(error.what());
-        return {};
+        return std::nullopt;
     }
 }
 

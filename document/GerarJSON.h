@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/LogSink.h"
@@ -10,8 +11,9 @@ namespace corvexa::document {
 
 // The dashboard document: every metric, run on `qryAux`, laid into the one
 // JSON text the reporting API receives. On any failure nothing partial comes
-// back: the result is empty, `log` gets "Falha ao Criar JSON - <date time>"
+// back: there is no document, `log` gets "Falha ao Criar JSON - <date time>"
 // and the error's message, and `qryAux` stays as the failing statement left it.
-std::string GerarJSON(metrics::Consultas& consultas, db::Query& qryAux, LogSink& log);
+std::optional<std::string> GerarJSON(metrics::Consultas& consultas, db::Query& qryAux,
+                                     LogSink& log);
 
 }  // namespace corvexa::document

@@ -1,13 +1,13 @@
 #include "sync/SyncRun.h"
 
+#include "api/FormPost.h"
 #include "core/TextEncoding.h"
 #include "db/TextDecoding.h"
 #include "document/GerarJSON.h"
-#include "api/FormPost.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
-#include "sync/log/OutcomeLines.h"
 #include "sync/ProgramaFeeds.h"
+#include "sync/log/OutcomeLines.h"
 
 namespace corvexa::shell {
 
@@ -56,7 +56,7 @@ bool SyncRun::insere_dados(const std::string& email, const std::string& json,
     return postDashboard(email, json, api).accepted;
 }
 
-std::string SyncRun::buildDocument(const SyncEntrada& entrada) {
+std::optional<std::string> SyncRun::buildDocument(const SyncEntrada& entrada) {
     m_programa.consultas().setOptions(entrada.metricas);
     const auto prazo = m_programa.prazoBanco();
     return document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), m_programa.log());
@@ -82,16 +82,16 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     // document it builds, or nothing. Feed mode posts the panel as it stands
     // (the sample, until someone edits it) as the gate before the feeds.
     const bool construirAntes = entrada.padrao && entrada.painelAmostra;
-    std::string documento;
+    std::optional<std::string> documento;
     if (construirAntes) {
         documento = buildDocument(entrada);
-        if (documento.empty()) {
+        if (!documento) {
             saida.documentoFalhou = true;
             return saida;
         }
     }
     const net::FormPostResult post =
-        postDashboard(entrada.email, construirAntes ? documento : entrada.jsonPainel, entrada.api);
+        postDashboard(entrada.email, construirAntes ? *documento : entrada.jsonPainel, entrada.api);
     saida.aceito = post.accepted;
     if (!saida.aceito) {
         if (post.refusal) {
@@ -105,13 +105,13 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     if (entrada.padrao) {
         if (!construirAntes)
             documento = buildDocument(entrada);
-        if (documento.empty()) {
+        if (!documento) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.
             saida.documentoFalhou = true;
             return saida;
         }
-        saida.jsonPainel = std::move(documento);
+        saida.jsonPainel = std::move(*documento);
         insereAcerto();
         log.clear();
     } else {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "core/LogSink.h"
-#include "core/DateTime.h"
-#include "metrics/MetricOptions.h"
 #include "api/FormPost.h"
+#include "core/DateTime.h"
+#include "core/LogSink.h"
+#include "metrics/MetricOptions.h"
 #include "sync/Programa.h"
 
 namespace corvexa::shell {
@@ -84,8 +84,8 @@ private:
     // was refused.
     net::FormPostResult postDashboard(const std::string& email, const std::string& json,
                                       const std::string& api);
-    // Builds the dashboard document; empty when the build failed and said why.
-    std::string buildDocument(const SyncEntrada& entrada);
+    // Builds the dashboard document; none when the build failed and said why.
+    std::optional<std::string> buildDocument(const SyncEntrada& entrada);
     void insereAcerto();
     // A CHARSET the program does not know is read as UTF-8: each run says so.
     void avisarCharsetDesconhecido();

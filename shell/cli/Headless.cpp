@@ -1,17 +1,18 @@
 #include "shell/cli/Headless.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/FileText.h"
 #include "document/GerarJSON.h"
 #include "platform/Platform.h"
-#include "sync/log/LogFile.h"
-#include "sync/log/StreamLog.h"
-#include "sync/settings/PastaConfig.h"
 #include "shell/cli/InstallationCheck.h"
 #include "sync/MetricSnapshot.h"
 #include "sync/Programa.h"
 #include "sync/SyncRun.h"
+#include "sync/log/LogFile.h"
+#include "sync/log/StreamLog.h"
+#include "sync/settings/PastaConfig.h"
 
 namespace corvexa::shell {
 
@@ -31,14 +32,14 @@ public:
 
 int printDashboard(Programa& programa) {
     programa.consultas().setOptions(metricOptionsOf(programa.settings()));
-    std::string text;
+    std::optional<std::string> text;
     {
         const auto prazo = programa.prazoBanco();
         text = document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
     }
-    if (text.empty())
+    if (!text)
         return 1;
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(text->data(), 1, text->size(), stdout);
     std::fflush(stdout);
     return 0;
 }

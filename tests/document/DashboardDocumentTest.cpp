@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/LogSink.h"
@@ -189,7 +190,7 @@ struct SyncSide {
           consultas(connection, clock) {
         consultas.setOptions(options);
     }
-    std::string document() { return GerarJSON(consultas, qryAux, log); }
+    std::string document() { return GerarJSON(consultas, qryAux, log).value(); }
 
     FixedClock clock{kNow};
     db::Connection connection;
@@ -287,9 +288,9 @@ TEST(FailedDocumentTest, MissingTableGivesNoTextAndTwoLogLines) {
 
         SyncSide run(database, kBothSources);
         const std::size_t before = log.lines.size();
-        const std::string text = GerarJSON(run.consultas, run.qryAux, log);
+        const std::optional<std::string> text = GerarJSON(run.consultas, run.qryAux, log);
 
-        EXPECT_EQ(text, "");
+        EXPECT_FALSE(text.has_value()) << *text;
         ASSERT_EQ(log.lines.size(), before + 2);
         EXPECT_EQ(log.lines[before], "Falha ao Criar JSON - 15/06/2026 10:00:00");
         const std::string& message = log.lines.back();

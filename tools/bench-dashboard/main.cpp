@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,14 +45,14 @@ public:
 
     std::string run() {
         MemoryLog log;
-        std::string document = document::GerarJSON(m_consultas, m_qryAux, log);
-        if (document.empty()) {
+        std::optional<std::string> document = document::GerarJSON(m_consultas, m_qryAux, log);
+        if (!document) {
             std::string why = "the dashboard document failed:";
             for (const auto& line : log.lines)
                 why += " " + line;
             throw std::runtime_error(why);
         }
-        return document;
+        return *document;
     }
 
 private:
