@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "db/FirebirdStatus.h"
@@ -18,8 +19,7 @@ struct BoundedAttach::State {
     // Nobody waits any more: the thread cleans up after itself.
     bool abandoned = false;
     Firebird::IAttachment* attachment = nullptr;
-    std::string error;
-    bool connectionLost = false;
+    std::optional<DbError> error;
 };
 
 namespace {
@@ -27,12 +27,10 @@ namespace {
 std::atomic<int> g_running{0};
 
 void detachQuietly(Firebird::IMaster* master, Firebird::IAttachment* attachment) {
-    Status status(master);
-    try {
-        attachment->detach(&status);
-    } catch (const Firebird::FbException&) {
+    QuietStatus status(master);
+    attachment->detach(&status);
+    if (status.failed())
         attachment->release();
-    }
 }
 
 }  // namespace
@@ -47,17 +45,15 @@ BoundedAttach::BoundedAttach(std::shared_ptr<ClientLibrary> client, std::string 
     std::thread([state = m_state, address = std::move(address), dpb = std::move(dpb)] {
         Firebird::IMaster* master = state->client->master();
         Firebird::IAttachment* attachment = nullptr;
-        std::string error;
-        bool lost = false;
+        std::optional<DbError> error;
         Firebird::IProvider* provider = master->getDispatcher();
         {
             Status status(master);
             try {
                 attachment = provider->attachDatabase(
                     &status, address.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
-            } catch (const Firebird::FbException& e) {
-                error = toDbError(e, master->getUtilInterface()).what();
-                lost = isConnectionLost(e);
+            } catch (const DbError& e) {
+                error = e;
             }
         }
         provider->release();
@@ -71,7 +67,6 @@ BoundedAttach::BoundedAttach(std::shared_ptr<ClientLibrary> client, std::string 
         }
         state->attachment = attachment;
         state->error = std::move(error);
-        state->connectionLost = lost;
         state->finished = true;
         state->changed.notify_all();
     }).detach();
@@ -103,12 +98,8 @@ Firebird::IAttachment* BoundedAttach::attachment() const {
     return m_state->attachment;
 }
 
-const std::string& BoundedAttach::error() const {
-    return m_state->error;
-}
-
-bool BoundedAttach::connectionLost() const {
-    return m_state->connectionLost;
+const DbError& BoundedAttach::error() const {
+    return *m_state->error;
 }
 
 int BoundedAttach::stillRunning() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/ClientLibrary.h"
+#include "db/DbError.h"
 
 namespace Firebird {
 class IAttachment;
@@ -30,11 +31,10 @@ public:
 
     // Waits until the attach returns, `limit` has passed (zero: no limit)
     // or giveUp() was called. Attached: the attachment is the caller's;
-    // Failed: error() holds the client's message.
+    // Failed: error() is what the client library said.
     End wait(std::chrono::milliseconds limit);
     Firebird::IAttachment* attachment() const;
-    const std::string& error() const;
-    bool connectionLost() const;
+    const DbError& error() const;
 
     // From any thread: the waiting call returns at once.
     void giveUp() noexcept;

@@ -80,19 +80,22 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::filesystem::path& 
         return found->second;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        throw DbError("Biblioteca cliente do Firebird não encontrada: " + file.string());
+        throw DbError("Biblioteca cliente do Firebird não encontrada: " + file.string(),
+                      DbError::Kind::NoClientLibrary);
     }
     std::string why;
     void* handle = openLibrary(file, why);
     if (!handle) {
         throw DbError("Biblioteca cliente do Firebird não pôde ser carregada: " + file.string() +
-                      " (" + why + ")");
+                          " (" + why + ")",
+                      DbError::Kind::NoClientLibrary);
     }
     auto entry = reinterpret_cast<MasterEntry>(findSymbol(handle, "fb_get_master_interface"));
     Firebird::IMaster* master = entry ? entry() : nullptr;
     if (!master) {
         closeLibrary(handle);
-        throw DbError("Não é uma biblioteca cliente do Firebird 3 ou posterior: " + file.string());
+        throw DbError("Não é uma biblioteca cliente do Firebird 3 ou posterior: " + file.string(),
+                      DbError::Kind::NoClientLibrary);
     }
     auto library = std::shared_ptr<ClientLibrary>(new ClientLibrary(handle, master, file));
     loaded.emplace(file, library);

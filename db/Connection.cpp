@@ -51,7 +51,7 @@ void Connection::setTimeLimits(unsigned connectSeconds, unsigned statementSecond
 
 void Connection::throwIfExpired() const {
     if (m_expired)
-        throw DbError(kExpiredText);
+        throw DbError(kExpiredText, DbError::Kind::TimeUp);
 }
 
 void Connection::open() {
@@ -86,10 +86,10 @@ void Connection::open() {
         parameters.assign(buffer, buffer + dpb->getBufferLength(&status));
         dpb->dispose();
         dpb = nullptr;
-    } catch (const Firebird::FbException& e) {
+    } catch (const DbError&) {
         if (dpb)
             dpb->dispose();
-        throw toDbError(e, util());
+        throw;
     }
     attach(std::move(parameters));
     bindLegacyTypes();
@@ -113,18 +113,15 @@ void Connection::attach(std::vector<unsigned char> parameters) {
             m_attachment = pending.attachment();
             return;
         case BoundedAttach::End::Failed:
-            if (pending.connectionLost())
-                ++m_interruptions;
-            throw DbError(pending.error());
+            throw pending.error();
         case BoundedAttach::End::TimeUp:
-            ++m_interruptions;
             throw DbError("O servidor do banco de dados não respondeu à conexão em " +
-                          std::to_string(m_connectSeconds) + " s: tentativa abandonada");
+                              std::to_string(m_connectSeconds) + " s: tentativa abandonada",
+                          DbError::Kind::NoAnswer);
         case BoundedAttach::End::GivenUp:
             break;
     }
-    ++m_interruptions;
-    throw DbError(kExpiredText);
+    throw DbError(kExpiredText, DbError::Kind::TimeUp);
 }
 
 void Connection::limitStatementTime() {
@@ -135,12 +132,9 @@ void Connection::limitStatementTime() {
         return;
     const std::string sql =
         "SET STATEMENT TIMEOUT " + std::to_string(m_statementSeconds) + " SECOND";
-    Status status(m_client->master());
-    try {
-        m_attachment->execute(&status, nullptr, 0, sql.c_str(), kDialect, nullptr, nullptr, nullptr,
-                              nullptr);
-    } catch (const Firebird::FbException&) {
-    }
+    QuietStatus status(m_client->master());
+    m_attachment->execute(&status, nullptr, 0, sql.c_str(), kDialect, nullptr, nullptr, nullptr,
+                          nullptr);
 }
 
 void Connection::bindLegacyTypes() {
@@ -150,14 +144,12 @@ void Connection::bindLegacyTypes() {
     static const char* const kBinds[] = {"SET BIND OF INT128 TO LEGACY",
                                          "SET BIND OF DECFLOAT TO LEGACY",
                                          "SET BIND OF TIME ZONE TO LEGACY"};
-    Status status(m_client->master());
+    QuietStatus status(m_client->master());
     for (const char* sql : kBinds) {
-        try {
-            m_attachment->execute(&status, nullptr, 0, sql, kDialect, nullptr, nullptr, nullptr,
-                                  nullptr);
-        } catch (const Firebird::FbException&) {
+        m_attachment->execute(&status, nullptr, 0, sql, kDialect, nullptr, nullptr, nullptr,
+                              nullptr);
+        if (status.failed())
             return;
-        }
     }
 }
 
@@ -166,22 +158,18 @@ void Connection::close() noexcept {
         return;
     dropCursors();
     retireStatements(true);
-    Status status(m_client->master());
+    QuietStatus status(m_client->master());
     if (m_transaction) {
-        try {
-            m_transaction->commit(&status);
-        } catch (const Firebird::FbException&) {
+        m_transaction->commit(&status);
+        if (status.failed())
             m_transaction->release();
-        }
         m_transaction = nullptr;
     }
     if (m_attachment) {
         const std::lock_guard lock(m_attachmentLock);
-        try {
-            m_attachment->detach(&status);
-        } catch (const Firebird::FbException&) {
+        m_attachment->detach(&status);
+        if (status.failed())
             m_attachment->release();
-        }
         m_attachment = nullptr;
     }
 }
@@ -192,8 +180,8 @@ void Connection::dropIfGone() noexcept {
     Status status(m_client->master());
     try {
         m_attachment->ping(&status);
-    } catch (const Firebird::FbException& e) {
-        if (isConnectionLost(e) && !m_expired) {
+    } catch (const DbError& e) {
+        if (e.linkLost() && !m_expired) {
             dropCursors();
             retireStatements(false);
             dropAttachment();
@@ -201,10 +189,9 @@ void Connection::dropIfGone() noexcept {
     }
 }
 
-void Connection::noteFailure(bool connectionLost) noexcept {
-    if (!connectionLost || !m_attachment)
+void Connection::noteFailure(const DbError& error) noexcept {
+    if (!error.linkLost() || !m_attachment)
         return;
-    ++m_interruptions;
     // The attachment is gone on the server side: release the handles without
     // talking to it, children before their attachment (a call on a cursor of
     // a released attachment can hang the client library), and reconnect on
@@ -224,27 +211,23 @@ void Connection::dropAttachment() noexcept {
     m_attachment = nullptr;
 }
 
-DbError Connection::failure(const Firebird::FbException& error) {
-    noteFailure(isConnectionLost(error));
+DbError Connection::failure(const DbError& error) {
+    noteFailure(error);
     if (m_expired)
-        return DbError(kExpiredText);
-    return toDbError(error, util());
+        return DbError(kExpiredText, DbError::Kind::TimeUp);
+    return error;
 }
 
 void Connection::expire(bool abort) noexcept {
     m_expired = true;
-    ++m_interruptions;
     const std::lock_guard lock(m_attachmentLock);
     if (m_pendingAttach)
         m_pendingAttach->giveUp();
     if (!m_attachment)
         return;
-    Status status(m_client->master());
-    try {
-        m_attachment->cancelOperation(&status, abort ? fb_cancel_abort : fb_cancel_raise);
-    } catch (const Firebird::FbException&) {
-        // Nothing running, or the link is already gone.
-    }
+    // Fails when nothing runs, or when the link is already gone.
+    QuietStatus status(m_client->master());
+    m_attachment->cancelOperation(&status, abort ? fb_cancel_abort : fb_cancel_raise);
 }
 
 void Connection::endRun() noexcept {
@@ -279,12 +262,10 @@ void Connection::freeHandles(PreparedStatement& p, bool tellServer) noexcept {
         p.output->release();
     if (p.statement) {
         if (tellServer) {
-            Status status(m_client->master());
-            try {
-                p.statement->free(&status);
-            } catch (const Firebird::FbException&) {
+            QuietStatus status(m_client->master());
+            p.statement->free(&status);
+            if (status.failed())
                 p.statement->release();
-            }
         } else {
             p.statement->release();
         }
@@ -323,7 +304,7 @@ Firebird::ITransaction* Connection::transaction() {
         m_transaction = m_attachment->startTransaction(&status, tpb->getBufferLength(&status),
                                                        tpb->getBuffer(&status));
         tpb->dispose();
-    } catch (const Firebird::FbException& e) {
+    } catch (const DbError& e) {
         if (tpb)
             tpb->dispose();
         throw failure(e);
@@ -367,7 +348,7 @@ PreparedStatement& Connection::acquire(const std::string& sql) {
                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         prepared->input = prepared->statement->getInputMetadata(&status);
         prepared->output = prepared->statement->getOutputMetadata(&status);
-    } catch (const Firebird::FbException& e) {
+    } catch (const DbError& e) {
         if (prepared->input)
             prepared->input->release();
         if (prepared->statement)
@@ -434,7 +415,7 @@ std::string Connection::engineVersion() {
         rs->close(&status);
         meta->release();
         return version;
-    } catch (const Firebird::FbException& e) {
+    } catch (const DbError& e) {
         throw failure(e);
     }
 }

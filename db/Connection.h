@@ -12,14 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/DateTime.h"
 #include "db/ClientLibrary.h"
 #include "db/ConnectionSettings.h"
-#include "core/DateTime.h"
 #include "db/DbError.h"
 #include "db/TextDecoding.h"
 
 namespace Firebird {
-class FbException;
 class IAttachment;
 class IMaster;
 class IMessageMetadata;
@@ -105,11 +104,10 @@ public:
     // meanwhile (a server restart): asks the server and drops it without a
     // word when it is gone, so that a run starts on a fresh one.
     void dropIfGone() noexcept;
-    // A lost connection is dropped so that the next statement reconnects.
-    void noteFailure(bool connectionLost) noexcept;
-    // A failed call: notes a lost connection and gives the error to throw
-    // (saying so when it failed because the run's time was up).
-    DbError failure(const Firebird::FbException& error);
+    // A failed call: drops a lost connection, so that the next statement
+    // reconnects, and gives the error to throw (saying so when it failed
+    // because the run's time was up).
+    DbError failure(const DbError& error);
 
     // How long an attach may take (past it the attach is abandoned, also
     // when the server froze after taking the connection), and how long one statement may run on a
@@ -126,10 +124,6 @@ public:
     // The run is over: an expired connection is dropped without asking the
     // server, and the next statement starts on a fresh one.
     void endRun() noexcept;
-    // How often the link to the server was lost, cut, or not made for want
-    // of an answer, and how often a run's time ran out: a run that sees the
-    // count grow asks the database nothing more.
-    unsigned interruptions() const { return m_interruptions; }
 
     // One-row answers by statement text and parameter bytes, kept while a
     // RememberedAnswers lives (nullptr otherwise); no row is kept as none.
@@ -140,6 +134,7 @@ private:
     friend class RememberedAnswers;
 
     void attach(std::vector<unsigned char> parameters);
+    void noteFailure(const DbError& error) noexcept;
     void bindLegacyTypes();
     void limitStatementTime();
     void dropAttachment() noexcept;
@@ -162,7 +157,6 @@ private:
     unsigned m_connectSeconds = 15;
     unsigned m_statementSeconds = 0;
     std::atomic<bool> m_expired{false};
-    std::atomic<unsigned> m_interruptions{0};
     BoundedAttach* m_pendingAttach = nullptr;
     // Guards the attachment pointer against a cancel from another thread.
     std::mutex m_attachmentLock;

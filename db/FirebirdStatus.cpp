@@ -1,50 +1,74 @@
 #include "db/FirebirdStatus.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/FailureText.h"
 
 namespace corvexa::db {
 
-bool statusHolds(const Firebird::FbException& error, ISC_STATUS code) {
-    const ISC_STATUS* vector = error.getStatus()->getErrors();
+namespace {
+
+// The error codes of a status vector, in order; their arguments left out.
+std::vector<std::intptr_t> errorCodes(const ISC_STATUS* vector) {
+    std::vector<std::intptr_t> codes;
     for (const ISC_STATUS* p = vector; p[0] != isc_arg_end;
          p += (p[0] == isc_arg_cstring ? 3 : 2)) {
-        if (p[0] == isc_arg_gds && p[1] == code)
-            return true;
+        if (p[0] == isc_arg_gds)
+            codes.push_back(p[1]);
     }
-    return false;
+    return codes;
 }
 
-namespace {
+DbError::Kind kindOf(const std::vector<std::intptr_t>& codes) {
+    using Kind = DbError::Kind;
+    const auto has = [&codes](std::intptr_t code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    if (has(isc_login))
+        return Kind::LoginRefused;
+    if (has(isc_io_error) && (has(isc_io_open_err) || has(isc_io_access_err)))
+        return Kind::FileNotFound;
+    if (has(isc_unavailable))
+        return Kind::NoEngine;
+    if (has(isc_network_error) && has(isc_net_lookup_err))
+        return Kind::ServerNotFound;
+    if (has(isc_network_error) && has(isc_net_connect_err))
+        return Kind::ServerUnreachable;
+    // Network failures and shutdowns, after which the attachment is useless.
+    for (const std::intptr_t lost :
+         {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+          isc_att_shutdown, isc_shutdown, isc_conn_lost}) {
+        if (has(lost))
+            return Kind::ConnectionLost;
+    }
+    return Kind::Sql;
+}
 
 // The failures an operator can mend (settings, server, file) get the
 // shared sentence; the rest (SQL errors and the like) keep Firebird's text.
-std::optional<FailureKind> failureKindOf(const Firebird::FbException& error) {
-    if (statusHolds(error, isc_login))
-        return FailureKind::DatabaseLoginRefused;
-    if (statusHolds(error, isc_io_error) &&
-        (statusHolds(error, isc_io_open_err) || statusHolds(error, isc_io_access_err)))
-        return FailureKind::DatabaseFileNotFound;
-    if (statusHolds(error, isc_unavailable))
-        return FailureKind::DatabaseUnavailable;
-    if (statusHolds(error, isc_network_error) && statusHolds(error, isc_net_lookup_err))
-        return FailureKind::DatabaseServerNotFound;
-    if (statusHolds(error, isc_network_error) && statusHolds(error, isc_net_connect_err))
-        return FailureKind::DatabaseServerUnreachable;
-    if (isConnectionLost(error))
-        return FailureKind::DatabaseConnectionLost;
+constexpr std::pair<DbError::Kind, FailureKind> kSentences[] = {
+    {DbError::Kind::LoginRefused, FailureKind::DatabaseLoginRefused},
+    {DbError::Kind::FileNotFound, FailureKind::DatabaseFileNotFound},
+    {DbError::Kind::NoEngine, FailureKind::DatabaseUnavailable},
+    {DbError::Kind::ServerNotFound, FailureKind::DatabaseServerNotFound},
+    {DbError::Kind::ServerUnreachable, FailureKind::DatabaseServerUnreachable},
+    {DbError::Kind::ConnectionLost, FailureKind::DatabaseConnectionLost},
+};
+
+std::optional<FailureKind> sentenceOf(DbError::Kind kind) {
+    for (const auto& [k, sentence] : kSentences) {
+        if (k == kind)
+            return sentence;
+    }
     return std::nullopt;
 }
 
-}  // namespace
-
-DbError toDbError(const Firebird::FbException& error, Firebird::IUtil* util) {
-    char buffer[2048];
-    util->formatStatus(buffer, sizeof buffer, error.getStatus());
-    std::string text(buffer);
-    // Firebird puts each part of a message on its own line; the log wants one.
+// Firebird puts each part of a message on its own line; the log wants one.
+std::string oneLine(const std::string& text) {
     std::string line;
     line.reserve(text.size());
     for (char c : text) {
@@ -57,31 +81,23 @@ DbError toDbError(const Firebird::FbException& error, Firebird::IUtil* util) {
     }
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
-    if (const auto kind = failureKindOf(error))
-        return DbError(failureText(*kind, {}, line));
-    return DbError(line);
+    return line;
 }
 
-bool isConnectionLost(const Firebird::FbException& error) {
-    const ISC_STATUS* vector = error.getStatus()->getErrors();
-    for (const ISC_STATUS* p = vector; p[0] != isc_arg_end;
-         p += (p[0] == isc_arg_cstring ? 3 : 2)) {
-        if (p[0] != isc_arg_gds)
-            continue;
-        switch (p[1]) {
-            case isc_network_error:
-            case isc_net_read_err:
-            case isc_net_write_err:
-            case isc_lost_db_connection:
-            case isc_att_shutdown:
-            case isc_shutdown:
-            case isc_conn_lost:
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
+}  // namespace
+
+DbError dbErrorOf(Firebird::IStatus* status, Firebird::IUtil* util) {
+    char buffer[2048];
+    util->formatStatus(buffer, sizeof buffer, status);
+    const std::string line = oneLine(buffer);
+    std::vector<std::intptr_t> codes = errorCodes(status->getErrors());
+    const DbError::Kind kind = kindOf(codes);
+    const auto sentence = sentenceOf(kind);
+    return DbError(sentence ? failureText(*sentence, {}, line) : line, kind, std::move(codes));
+}
+
+DbError toDbError(const Firebird::FbException& error, Firebird::IUtil* util) {
+    return dbErrorOf(error.getStatus(), util);
 }
 
 }  // namespace corvexa::db

@@ -115,10 +115,10 @@ std::string Field::readTextBlob(ISC_QUAD id) const {
         }
         blob->close(&status);
         return bytes;
-    } catch (const Firebird::FbException& e) {
+    } catch (const DbError&) {
         if (blob)
             blob->release();
-        throw toDbError(e, connection.util());
+        throw;
     }
 }
 
@@ -290,10 +290,9 @@ Query::~Query() {
 void Query::close() noexcept {
     if (m_cursor) {
         m_connection.cursorClosed(*this);
-        Status status(m_connection.master());
-        try {
-            m_cursor->close(&status);
-        } catch (const Firebird::FbException&) {
+        QuietStatus status(m_connection.master());
+        m_cursor->close(&status);
+        if (status.failed()) {
             m_cursor->release();
             if (m_prepared)
                 m_prepared->spoiled = true;
@@ -466,7 +465,7 @@ void Query::openCursor(std::vector<unsigned char>& input) {
             &status, m_connection.transaction(), m_prepared->input,
             input.empty() ? nullptr : input.data(), m_prepared->output, 0);
         m_connection.cursorOpened(*this);
-    } catch (const Firebird::FbException& e) {
+    } catch (const DbError& e) {
         close();
         throw m_connection.failure(e);
     } catch (...) {
@@ -521,10 +520,10 @@ std::optional<std::vector<unsigned char>> Query::executeForOneRow(
         m_prepared->statement->execute(&status, m_connection.transaction(), m_prepared->input,
                                        input.empty() ? nullptr : input.data(), m_prepared->output,
                                        m_row.data());
-    } catch (const Firebird::FbException& e) {
-        if (statusHolds(e, isc_stream_eof))
+    } catch (const DbError& e) {
+        if (e.holds(isc_stream_eof))
             return std::nullopt;  // the server's way of saying that no row came
-        if (statusHolds(e, isc_sing_select_err)) {
+        if (e.holds(isc_sing_select_err)) {
             openCursor(input);
             return std::nullopt;
         }
@@ -556,7 +555,7 @@ bool Query::fetchInto(std::vector<unsigned char>& buffer) {
         m_fetchStatus = std::make_unique<Status>(m_connection.master());
     try {
         return m_cursor->fetchNext(&*m_fetchStatus, buffer.data()) == Firebird::IStatus::RESULT_OK;
-    } catch (const Firebird::FbException& e) {
+    } catch (const DbError& e) {
         close();
         throw m_connection.failure(e);
     }

@@ -128,7 +128,7 @@ FeedOutcome consultarMovimentacaoCaixa(const FeedContext& context, const FeedToo
         body = ListaCaixasAbertos_2(tools.consultas, tools.qryAux.connection());
     } catch (const std::exception& e) {
         tools.log.append(std::string(kCaixaErroConsulta) + e.what());
-        return FeedOutcome::Failed;
+        return outcomeOfDatabaseWork(e);
     } catch (...) {
         tools.log.append(std::string(kCaixaErroConsulta) + "erro desconhecido");
         return FeedOutcome::Failed;

@@ -87,7 +87,7 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
         }
     } catch (const std::exception& e) {
         log.append(line(texts.errorBefore, e.what()));
-        return FeedOutcome::Failed;
+        return outcomeOfDatabaseWork(e);
     } catch (...) {
         log.append(line(texts.errorBefore, kUnknownError));
         return FeedOutcome::Failed;

@@ -21,6 +21,7 @@ void FeedHostWatch::note(FeedOutcome outcome) {
         case FeedOutcome::Empty:
         case FeedOutcome::Failed:
         case FeedOutcome::NotTried:
+        case FeedOutcome::DatabaseGone:
             // No word on whether the host answers.
             break;
     }

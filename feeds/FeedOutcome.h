@@ -1,18 +1,23 @@
 #pragma once
 
+#include <exception>
+
+#include "db/DbError.h"
 #include "net/HttpsClient.h"
 
 namespace corvexa::feeds {
 
 // What became of one feed call.
 enum class FeedOutcome {
-    Sent,         // answered with a success status
-    Empty,        // no rows: nothing to send
-    Failed,       // failed without word from the host: query, document, address, redirect
-    Rejected,     // the host answered with an error status
-    Unreachable,  // the host could not be reached at all
-    TimedOut,     // the host took the request and did not answer in time
-    NotTried,     // the host was given up earlier in the run
+    Sent,          // answered with a success status
+    Empty,         // no rows: nothing to send
+    Failed,        // failed without word from the host: query, document, address, redirect
+    Rejected,      // the host answered with an error status
+    Unreachable,   // the host could not be reached at all
+    TimedOut,      // the host took the request and did not answer in time
+    NotTried,      // the host was given up earlier in the run
+    DatabaseGone,  // the database work failed and the database is out of reach for the
+                   // rest of the run: link lost or not made, or the run's time up
 };
 
 inline bool failed(FeedOutcome outcome) {
@@ -31,6 +36,12 @@ inline FeedOutcome outcomeOf(const net::HttpError& error) {
             break;
     }
     return FeedOutcome::Failed;
+}
+
+// What a failure of the feed's database work (query, document) makes of it.
+inline FeedOutcome outcomeOfDatabaseWork(const std::exception& error) {
+    const auto* database = dynamic_cast<const db::DbError*>(&error);
+    return database && database->interruptsRun() ? FeedOutcome::DatabaseGone : FeedOutcome::Failed;
 }
 
 }  // namespace corvexa::feeds

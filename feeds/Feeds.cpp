@@ -64,14 +64,15 @@ FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& t
 std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools) {
     FeedHostWatch host(net::hostOf(context.baseAddress));
     const db::Connection& database = tools.qryAux.connection();
-    const unsigned interruptionsBefore = database.interruptions();
+    // Once a feed found the database out of reach, or the run's time ran
+    // out, no later feed asks it anything.
+    bool databaseLost = false;
     std::optional<std::string> databaseGone;
     std::size_t failures = 0;
     const auto enviarGrupo = [&](std::span<const Feed> feeds) {
         for (const Feed feed : feeds) {
             FeedOutcome outcome = FeedOutcome::NotTried;
-            if (!databaseGone &&
-                (database.expired() || database.interruptions() != interruptionsBefore)) {
+            if (!databaseGone && (database.expired() || databaseLost)) {
                 databaseGone = notTriedForDatabase(database);
             }
             if (databaseGone) {
@@ -81,6 +82,8 @@ std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools) {
             } else {
                 outcome = enviarFeed(feed, context, tools);
                 host.note(outcome);
+                if (outcome == FeedOutcome::DatabaseGone)
+                    databaseLost = true;
             }
             failures += failed(outcome) ? 1 : 0;
         }

@@ -39,10 +39,12 @@ TEST(ConnectFreeze, AnAttachTheServerFreezesInIsAbandoned) {
         unsigned connectSeconds;
         std::optional<std::chrono::milliseconds> deadline;
         const char* error;
+        DbError::Kind kind;
     };
     const Case cases[] = {
-        {"connect limit", 2, std::nullopt, "não respondeu à conexão em 2 s"},
-        {"run deadline, no connect limit", 0, 2s, "tempo limite"},
+        {"connect limit", 2, std::nullopt, "não respondeu à conexão em 2 s",
+         DbError::Kind::NoAnswer},
+        {"run deadline, no connect limit", 0, 2s, "tempo limite", DbError::Kind::TimeUp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,7 +61,7 @@ TEST(ConnectFreeze, AnAttachTheServerFreezesInIsAbandoned) {
 
         door.arm();
         std::vector<std::string> report;
-        std::string error = "(no error)";
+        std::optional<DbError> error;
         {
             std::optional<RunDeadline> deadline;
             if (c.deadline) {
@@ -71,12 +73,15 @@ TEST(ConnectFreeze, AnAttachTheServerFreezesInIsAbandoned) {
                 query.setSql("select count(*) from rdb$database");
                 query.open();
             } catch (const DbError& e) {
-                error = e.what();
+                error = e;
             }
         }
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(std::string(error->what()).find(c.error), std::string::npos) << error->what();
+        EXPECT_EQ(error->kind(), c.kind);
+        EXPECT_TRUE(error->interruptsRun());
+        EXPECT_FALSE(error->linkLost()) << "the server never said the link was gone";
         EXPECT_FALSE(connection.isOpen());
-        EXPECT_GT(connection.interruptions(), 0u);
         if (c.deadline) {
             ASSERT_FALSE(report.empty());
             EXPECT_NE(report[0].find("não respondeu em 2 s"), std::string::npos) << report[0];

@@ -52,10 +52,13 @@ TEST(ConnectionLoss, OpenCursorsAreDroppedAndTheNextStatementReconnects) {
 
             c.lose(server, database);
 
-            const std::string error = testing::dbErrorOf([&] {
+            const auto failure = testing::dbFailureOf([&] {
                 another.setSql("select count(*) from rdb$database");
                 another.open();
             });
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->kind(), DbError::Kind::ConnectionLost);
+            const std::string error = failure->what();
             EXPECT_EQ(error.find("open cursor"), std::string::npos) << error;
             EXPECT_NE(error.find("connection"), std::string::npos) << error;
             // The cursors of the lost attachment: walking on fails or ends,

@@ -39,20 +39,27 @@ TEST(Connection, FailuresSayWhatToCheckAndKeepTheServersOwnText) {
         ConnectionSettings settings;
         const char* expected;
         const char* sentence;
+        DbError::Kind kind;
     };
     const Case cases[] = {
         {"wrong password", wrongPassword, "user name and password are not defined",
-         "Usuário ou senha recusados pelo banco de dados: confira USER e PASS no Banco.ini ("},
+         "Usuário ou senha recusados pelo banco de dados: confira USER e PASS no Banco.ini (",
+         DbError::Kind::LoginRefused},
         {"unknown user", unknownUser, "user name and password are not defined",
-         "Usuário ou senha recusados pelo banco de dados"},
+         "Usuário ou senha recusados pelo banco de dados", DbError::Kind::LoginRefused},
         {"no server", noServer, "Unable to complete network request to host",
-         "Não foi possível conectar ao servidor do banco de dados: recusado ou inalcançável"},
+         "Não foi possível conectar ao servidor do banco de dados: recusado ou inalcançável",
+         DbError::Kind::ServerUnreachable},
         {"no database file", noFile, "I/O error",
-         "Arquivo do banco de dados não encontrado ou sem permissão de leitura: confira Path"},
+         "Arquivo do banco de dados não encontrado ou sem permissão de leitura: confira Path",
+         DbError::Kind::FileNotFound},
     };
     for (const auto& c : cases) {
         Connection connection(testing::testClient(), c.settings);
-        const std::string error = testing::dbErrorOf([&] { connection.open(); });
+        const auto failure = testing::dbFailureOf([&] { connection.open(); });
+        ASSERT_TRUE(failure.has_value()) << c.what;
+        EXPECT_EQ(failure->kind(), c.kind) << c.what;
+        const std::string error = failure->what();
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.rfind(c.sentence, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ(error.back(), ')') << c.what << ": " << error;
@@ -78,7 +85,10 @@ TEST(Connection, WithoutHostTheFileIsOpenedByTheEmbeddedEngine) {
 
 TEST(Connection, MissingClientLibraryIsAClearError) {
     testing::TempFolder empty;
-    const std::string error = testing::dbErrorOf([&] { ClientLibrary::load(empty.path()); });
+    const auto failure = testing::dbFailureOf([&] { ClientLibrary::load(empty.path()); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), DbError::Kind::NoClientLibrary);
+    const std::string error = failure->what();
     EXPECT_NE(error.find(ClientLibrary::fileName()), std::string::npos) << error;
     EXPECT_NE(error.find(empty.path().string()), std::string::npos) << error;
 }

@@ -325,6 +325,8 @@ TEST_F(QueryTest, ErrorsCarryTheServersMessage) {
     } catch (const DbError& e) {
         EXPECT_NE(std::string(e.what()).find("Table unknown"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("TABELA_QUE_NAO_EXISTE"), std::string::npos);
+        EXPECT_EQ(e.kind(), DbError::Kind::Sql);
+        EXPECT_FALSE(e.interruptsRun());
     }
     EXPECT_FALSE(q.active());
 

@@ -187,13 +187,18 @@ void TestDatabase::writeBancoIni(const std::filesystem::path& folder,
         << "\nPORT=" << s.port << "\nIP=" << s.host << "\nPath=" << s.path << "\n";
 }
 
-std::string dbErrorOf(const std::function<void()>& action) {
+std::optional<db::DbError> dbFailureOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const db::DbError& e) {
-        return e.what();
+        return e;
     }
-    return "(no error)";
+    return std::nullopt;
+}
+
+std::string dbErrorOf(const std::function<void()>& action) {
+    const auto error = dbFailureOf(action);
+    return error ? error->what() : "(no error)";
 }
 
 TempFolder::TempFolder() {

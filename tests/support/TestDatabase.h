@@ -10,6 +10,7 @@
 
 #include "db/ClientLibrary.h"
 #include "db/ConnectionSettings.h"
+#include "db/DbError.h"
 
 namespace Firebird {
 class IAttachment;
@@ -67,7 +68,9 @@ private:
     Firebird::IAttachment* m_attachment = nullptr;
 };
 
-// The text of the db::DbError that `action` throws; "(no error)" when none.
+// The db::DbError that `action` throws, if any.
+std::optional<db::DbError> dbFailureOf(const std::function<void()>& action);
+// Its text; "(no error)" when none.
 std::string dbErrorOf(const std::function<void()>& action);
 
 // A temporary folder removed at the end of the scope.
