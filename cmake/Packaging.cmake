@@ -22,9 +22,12 @@ endif()
 file(REAL_PATH ${FIREBIRD_CLIENT_LIBRARY} corvexa_fbclient_real)
 install(FILES ${corvexa_fbclient_real} DESTINATION . RENAME libfbclient.so.2)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION resources)
-# The installation defaults: empty [config] and the [instalacao] values. A
-# user who cannot write here gets a copy of their own (sync/settings/PastaConfig).
-install(FILES ${PROJECT_SOURCE_DIR}/resources/app.ini DESTINATION .)
+# resources/app.ini (above) holds the installation values; app.ini here is
+# the settings a user who cannot write here starts a copy of their own from
+# (sync/settings/PastaConfig), without them.
+include(${CMAKE_CURRENT_LIST_DIR}/SettingsSeed.cmake)
+corvexa_settings_seed(${PROJECT_BINARY_DIR}/packaging/app.ini OFF)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/app.ini DESTINATION .)
 
 # The menu entry goes where menus look, pointing at this installation; the
 # command is a link the package owns (the program finds its folder through

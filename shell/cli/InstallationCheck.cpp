@@ -14,6 +14,7 @@
 #include "db/RunDeadline.h"
 #include "db/TextDecoding.h"
 #include "net/HttpsClient.h"
+#include "net/Url.h"
 #include "platform/Platform.h"
 #include "sync/settings/AppSettings.h"
 #include "sync/settings/BancoIni.h"
@@ -23,7 +24,7 @@ namespace corvexa::shell {
 
 namespace {
 
-enum class Valor { Texto, Inteiro, Flag, Ligado, Charset };
+enum class Valor { Texto, Inteiro, Flag, Ligado, Charset, Endereco };
 
 struct ChaveConhecida {
     const char* secao;
@@ -57,7 +58,10 @@ constexpr ChaveConhecida kAppIni[] = {
     {"instalacao", "codigo_acesso", Valor::Texto},
     {"instalacao", "senha_cadastro", Valor::Texto},
     {"instalacao", "senha_banco", Valor::Texto},
+    {"instalacao", "atualizacao", Valor::Endereco},
 };
+
+constexpr const char* kInstalacao = "instalacao";
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -98,15 +102,24 @@ private:
     int m_problemas = 0;
 };
 
+// The user's copy and Banco.ini may be missing (the defaults apply); the
+// program folder's app.ini holds the installation values and must be there.
+enum class Papel { Configuracao, Instalacao };
+
 template <std::size_t N>
-void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
-                     const ChaveConhecida (&conhecidas)[N]) {
+void verificarChaves(Relatorio& r, const std::string& nome, const std::filesystem::path& arquivo,
+                     const ChaveConhecida (&conhecidas)[N], Papel papel,
+                     const std::filesystem::path& arquivoInstalacao = {}) {
     IniFile::ReadStatus status;
     std::string motivo;
     const IniFile ini = IniFile::read(arquivo, &status, &motivo);
-    const std::string nome = arquivo.filename().string();
     if (status == IniFile::ReadStatus::Missing) {
-        r.ok(nome + ": " + arquivo.string() + " não existe; valem os padrões");
+        if (papel == Papel::Instalacao) {
+            r.problema(nome + ": " + arquivo.string() +
+                       " não existe; sem código de acesso nem senha do banco");
+        } else {
+            r.ok(nome + ": " + arquivo.string() + " não existe; valem os padrões");
+        }
         return;
     }
     if (status == IniFile::ReadStatus::Unreadable) {
@@ -122,6 +135,13 @@ void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
             r.problema(nome + ": seção desconhecida [" + secao + "]");
             continue;
         }
+        // Whoever can write the user's copy could change the access code
+        // or the update address there: the program reads neither from it.
+        if (papel == Papel::Configuracao && lower(secao) == kInstalacao) {
+            r.ok(nome + ": seção [" + secao + "] ignorada; os valores de instalação vêm só de " +
+                 arquivoInstalacao.string());
+            continue;
+        }
         for (const auto& [chave, valor] : ini.entries(secao)) {
             const auto* c =
                 std::find_if(std::begin(conhecidas), std::end(conhecidas), [&](const auto& k) {
@@ -133,7 +153,9 @@ void verificarChaves(Relatorio& r, const std::filesystem::path& arquivo,
                        (c->valor == Valor::Inteiro && !valor.empty() && !inteiro(valor)) ||
                        (c->valor == Valor::Ligado && !valor.empty() && valor != "S" &&
                         valor != "N") ||
-                       (c->valor == Valor::Charset && !charsetConhecido(valor))) {
+                       (c->valor == Valor::Charset && !charsetConhecido(valor)) ||
+                       (c->valor == Valor::Endereco && !valor.empty() &&
+                        !net::isHttpsAddress(valor))) {
                 r.problema(nome + ": valor inválido [" + secao + "] " + chave + "=" + valor);
             }
         }
@@ -231,8 +253,10 @@ void verificarEndereco(Relatorio& r, const net::HttpsClient& cliente, const std:
 
 int verificarInstalacao(const Pastas& pastas, std::FILE* out) {
     Relatorio r(out);
-    verificarChaves(r, pastas.bancoIni(), kBancoIni);
-    verificarChaves(r, appIniPath(pastas.config), kAppIni);
+    verificarChaves(r, "Banco.ini", pastas.bancoIni(), kBancoIni, Papel::Configuracao);
+    verificarChaves(r, "app.ini", appIniPath(pastas.config), kAppIni, Papel::Configuracao,
+                    pastas.appIniPadrao());
+    verificarChaves(r, "app.ini de instalação", pastas.appIniPadrao(), kAppIni, Papel::Instalacao);
     const AppSettings settings = loadAppSettings(pastas.config, pastas.appIniPadrao());
     if (const auto problema = problemaDoCafile(settings.cafile)) {
         r.problema("cafile: " + settings.cafile + " " + *problema);

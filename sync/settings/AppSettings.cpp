@@ -1,7 +1,6 @@
 #include "sync/settings/AppSettings.h"
 
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 
 #include "core/FailureText.h"
@@ -82,20 +81,12 @@ AppSettings loadAppSettings(const fs::path& configDir, const fs::path& shippedDe
     s.Estoque_GERAL = flag("Estoque_GERAL");
     s.Qualidade = flag("Qualidade");
 
-    // The shipped file is read only when the user's file lacks something.
-    std::optional<IniFile> shipped;
-    auto installation = [&](std::string_view key) {
-        if (auto value = ini.get(kInstallation, key)) {
-            return *value;
-        }
-        if (!shipped) {
-            shipped = IniFile::read(shippedDefaultsFile);
-        }
-        return shipped->getString(kInstallation, key);
-    };
+    const IniFile shipped = IniFile::read(shippedDefaultsFile);
+    auto installation = [&](std::string_view key) { return shipped.getString(kInstallation, key); };
     s.codigo_acesso = installation("codigo_acesso");
     s.senha_cadastro = installation("senha_cadastro");
     s.senha_banco = installation("senha_banco");
+    s.atualizacao = installation("atualizacao");
     return s;
 }
 

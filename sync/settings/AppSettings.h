@@ -34,10 +34,12 @@ struct AppSettings {
     bool Estoque_GERAL = false;  // "Padrao": rebuild the dashboard instead of feeds
     bool Qualidade = false;      // feed group "Qualidade"
 
-    // [instalacao]: from the user's file, else from the shipped defaults
+    // [instalacao]: only from the shipped file in the program folder, which
+    // administrators alone may change; never from the user's copy
     std::string codigo_acesso;   // unlocks the settings panel
     std::string senha_cadastro;  // registration password of the company
     std::string senha_banco;     // database password when Banco.ini has no PASS
+    std::string atualizacao;     // address of the update manifest; empty = no updates
 
     bool operator==(const AppSettings&) const = default;
 };
@@ -47,9 +49,11 @@ inline constexpr std::string_view kAppIniName = "app.ini";
 std::filesystem::path appIniPath(const std::filesystem::path& configDir);
 
 // Reads configDir/app.ini; a missing or unreadable file gives empty texts and
-// unticked flags. Each installation key missing from that file is taken from
-// `shippedDefaultsFile` (the app.ini shipped beside the program); when both
-// lack it, it is empty.
+// unticked flags. The installation values come from `shippedDefaultsFile`
+// alone (the app.ini shipped in the program folder's resources): the user's
+// file is writable by whoever runs the program (on Windows by every user of
+// the PC), so an [instalacao] section there is ignored. A key the shipped
+// file lacks is empty.
 //
 // A flag is ticked when its value (blanks trimmed) is an integer, an optional
 // sign then decimal digits, other than zero; anything else ("yes", "true",

@@ -390,6 +390,15 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     insertLine(at, std::string(key) + "=" + std::string(value));
 }
 
+void IniFile::remove(std::string_view section, std::string_view key) {
+    bool inside = false;
+    std::erase_if(m_lines, [&](const Line& line) {
+        if (line.kind == LineKind::Section)
+            inside = sameName(line.name, trimmed(section));
+        return inside && line.kind == LineKind::Entry && sameName(line.name, trimmed(key));
+    });
+}
+
 std::string IniFile::newLineEnding() const {
     for (const Line& line : m_lines) {
         if (line.ending.ends_with("\r\n")) {

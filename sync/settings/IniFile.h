@@ -60,6 +60,10 @@ public:
     // ']' in a section name, empty names).
     void set(std::string_view section, std::string_view key, std::string_view value);
 
+    // Drops every line of `key` in every section of that name; the other
+    // lines stay as they are. Nothing happens when there is none.
+    void remove(std::string_view section, std::string_view key);
+
     // The document as file content. New lines end like the document's first
     // line (else with the platform's line ending).
     std::string text() const;

@@ -47,8 +47,9 @@ protected:
             << extra;
     }
     // The report and the number of problems.
-    std::pair<std::string, int> check() {
-        return testing::installationReport(Pastas{platform::programFolder(), config.path()});
+    std::pair<std::string, int> check(const std::filesystem::path& programa = {}) {
+        return testing::installationReport(
+            Pastas{programa.empty() ? platform::programFolder() : programa, config.path()});
     }
 
     testing::TempFolder config;
@@ -107,6 +108,48 @@ TEST_F(InstallationCheckTest, BancoIniProblemsAreNamedForWhatToFix) {
             << base << "Path=" << s.path << "\nCHARSET=" << known << "\n";
         const auto [report, problems] = check();
         EXPECT_EQ(problems, 0) << known << "\n" << report;
+    }
+}
+
+// The installation values are the program folder's: a section the user's
+// copy holds is named as ignored, not counted; the program folder's file is
+// checked, and missing it is a problem (no access code).
+TEST_F(InstallationCheckTest, InstallationValuesAreCheckedInTheProgramFolderOnly) {
+    namespace fs = std::filesystem;
+    writeAppIni("https", "[instalacao]\ncodigo_acesso=1\natualizacao=ftp://x\n");
+    {
+        const auto [report, problems] = check();
+        EXPECT_EQ(problems, 0) << report;
+        EXPECT_NE(report.find("app.ini: seção [instalacao] ignorada; os valores de instalação vêm "
+                              "só de " +
+                              (platform::programFolder() / "resources" / "app.ini").string()),
+                  std::string::npos)
+            << report;
+    }
+
+    // A program folder of the test's own, with the build's client library.
+    const fs::path programa = config.path() / "programa";
+    fs::create_directories(programa / "resources");
+    const std::string cliente = db::ClientLibrary::fileName();
+    fs::create_symlink(platform::programFolder() / cliente, programa / cliente);
+    const fs::path instalacao = programa / "resources" / "app.ini";
+    const struct {
+        const char* shipped;  // nothing: no file
+        std::string expected;
+    } cases[] = {
+        {nullptr, "PROBLEMA: app.ini de instalação: " + instalacao.string() +
+                      " não existe; sem código de acesso nem senha do banco"},
+        {"[instalacao]\ncodigo_acesso=1\natualizacao=http://atualiza.exemplo/m\n",
+         "PROBLEMA: app.ini de instalação: valor inválido [instalacao] "
+         "atualizacao=http://atualiza.exemplo/m"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(instalacao);
+        if (c.shipped)
+            std::ofstream(instalacao) << c.shipped;
+        const auto [report, problems] = check(programa);
+        EXPECT_EQ(problems, 1) << report;
+        EXPECT_NE(report.find(c.expected), std::string::npos) << c.expected << "\n" << report;
     }
 }
 

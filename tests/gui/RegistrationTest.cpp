@@ -10,6 +10,7 @@ using RegistrationTest = WindowTest;
 
 TEST_F(RegistrationTest, SendsWhatTheBoxesShowWithTheInstallationPassword) {
     comBanco();
+    // The password is the shipped file's; the one in the user's copy is ignored.
     comAppIni("api2=" + endereco("/app2.php") + "\n[instalacao]\nsenha_cadastro=654321");
     TForm1& form = abrir(false);
     // The company record arrives from the worker.
@@ -37,10 +38,10 @@ TEST_F(RegistrationTest, SendsWhatTheBoxesShowWithTheInstallationPassword) {
     const standin::NameValues expected = {
         {"CNPJ", "12.345.678/0001-90"},     {"razao_social", "Pão Bom Ltda"},
         {"fantasia", "Outra Loja"},         {"proprietario", "Ana"},
-        {"email", "contato@paobom.com.br"}, {"pass", "654321"}};
+        {"email", "contato@paobom.com.br"}, {"pass", "480317"}};
     EXPECT_EQ(requests[0].formFields, expected);
     EXPECT_EQ(linhasDoLog(),
-              (QStringList{"Empresa cadastrada com sucesso.", "A senha padrão é 654321.",
+              (QStringList{"Empresa cadastrada com sucesso.", "A senha padrão é 480317.",
                            "O admin poderá alterar no painel web.", "15/06/2026 - 10:15:00", ""}));
     EXPECT_EQ(programa().empresa().fantasia, "Padaria PÃO Bom");
 
@@ -54,7 +55,7 @@ TEST_F(RegistrationTest, SendsWhatTheBoxesShowWithTheInstallationPassword) {
                               "15/06/2026 10:15:00 O admin poderá alterar no painel web.\n"}) {
         EXPECT_NE(gravado.find(linha), std::string::npos) << linha << gravado;
     }
-    EXPECT_EQ(gravado.find("654321"), std::string::npos);
+    EXPECT_EQ(gravado.find("480317"), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "platform/Platform.h"
-#include "sync/log/StreamLog.h"
 #include "sync/Programa.h"
+#include "sync/log/StreamLog.h"
 #include "tests/support/TestDatabase.h"
 
 namespace corvexa::shell {
@@ -77,7 +77,6 @@ TEST(LogFile, StartUpHandsThePasswordsOverBeforeLogging) {
     testing::TempFolder config;
     std::ofstream(config.path() / "Banco.ini")
         << "[BD]\nIP=127.0.0.1\nPORT=1\nPath=/nada.fdb\nPASS=Segredo#Banco\n";
-    std::ofstream(config.path() / "app.ini") << "[instalacao]\nsenha_cadastro=778899\n";
     LogFile file(config.path() / "Corvexa.log");
     MemoryLog panel;
     FixedClock clock(kWhen);
@@ -85,13 +84,14 @@ TEST(LogFile, StartUpHandsThePasswordsOverBeforeLogging) {
     Programa programa(Pastas{platform::programFolder(), config.path()}, log, clock);
     programa.setLogFile(&file);
     programa.iniciar();
-    log.append("A senha padrão é 778899.");
+    // The registration password of the shipped app.ini.
+    log.append("A senha padrão é 480317.");
     log.append("PASS=Segredo#Banco");
     ASSERT_GE(panel.lines.size(), 2u);
     EXPECT_EQ(panel.lines[0], "Falha ao conectar Banco Local");
     const std::string text = contents(file.path());
     EXPECT_NE(text.find("Falha ao conectar Banco Local"), std::string::npos);
-    EXPECT_EQ(text.find("778899"), std::string::npos) << text;
+    EXPECT_EQ(text.find("480317"), std::string::npos) << text;
     EXPECT_EQ(text.find("Segredo#Banco"), std::string::npos) << text;
     panel.clear();
     EXPECT_NE(contents(file.path()).find("Falha ao conectar"), std::string::npos)

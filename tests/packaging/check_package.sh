@@ -36,8 +36,12 @@ grep -qx " Version: $version" <<<"$info" || fail "package version is not $versio
 ! grep -q "ln -s" <<<"$(dpkg-deb -I "$deb" postinst 2>/dev/null)" || fail "postinst makes a link"
 files=$(mktemp -d "$out/files.XXXXXX")
 dpkg-deb -x "$deb" "$files"
-# The shipped settings carry the installation section.
-grep -q '^\[instalacao\]' "$files$prefix/app.ini" || fail "app.ini without [instalacao]"
+# The installation values are in resources/app.ini (root's alone); the app.ini
+# a user's settings start from has none.
+grep -q '^\[instalacao\]' "$files$prefix/resources/app.ini" ||
+  fail "resources/app.ini without [instalacao]"
+! grep -qi '^\[instalacao\]' "$files$prefix/app.ini" || fail "app.ini with [instalacao]"
+grep -q '^\[config\]' "$files$prefix/app.ini" || fail "app.ini without [config]"
 grep -qx "Exec=$prefix/corvexa" "$files/usr/share/applications/corvexa.desktop" ||
   fail "the menu entry does not start $prefix/corvexa"
 file "$files$prefix/corvexa" | grep -q ', stripped' || fail "the program is not stripped"

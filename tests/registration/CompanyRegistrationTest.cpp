@@ -16,11 +16,11 @@ using Lines = std::vector<std::string>;
 
 class CompanyRegistrationTest : public net::testing::StandinTest {
 protected:
-    // The password comes from the installation section of app.ini.
+    // The password comes from the installation section of the shipped app.ini.
     CompanyRegistration registration(const std::string& senha = "112233") {
-        std::ofstream(config.path() / "app.ini")
+        std::ofstream(config.path() / "shipped.ini")
             << "[instalacao]\nsenha_cadastro=" << senha << "\n";
-        const AppSettings settings = loadAppSettings(config.path(), {});
+        const AppSettings settings = loadAppSettings(config.path(), config.path() / "shipped.ini");
         return CompanyRegistration(caFile(), settings.senha_cadastro, log, clock);
     }
 

@@ -58,13 +58,32 @@ TEST(AppSettingsLoad, ShippedFileHoldsTheInstallationValues) {
     EXPECT_EQ(fresh, AppSettings{});
 }
 
-TEST(AppSettingsLoad, UserInstallationKeysWinKeyByKey) {
+// The user's copy may be changed by whoever runs the program: an
+// installation section there, however complete, changes nothing.
+TEST(AppSettingsLoad, InstallationValuesComeFromTheShippedFileOnly) {
     TempFolder dir;
-    writeFile(appIniPath(dir.path()), "[INSTALACAO]\nCodigo_Acesso=9999\nsenha_banco=\n");
-    const AppSettings s = loadFrom(dir);
-    EXPECT_EQ(s.codigo_acesso, "9999");
-    EXPECT_EQ(s.senha_banco, "");  // present but empty is the user's choice
-    EXPECT_EQ(s.senha_cadastro, "480317");
+    writeFile(appIniPath(dir.path()),
+              "[config]\nemail=loja@x\n[INSTALACAO]\nCodigo_Acesso=9999\nsenha_banco=\n"
+              "senha_cadastro=111111\natualizacao=https://outro.exemplo/manifesto\n");
+    const AppSettings fromRepository = loadFrom(dir);
+    EXPECT_EQ(fromRepository.email, "loja@x");
+    EXPECT_EQ(fromRepository.codigo_acesso, "0527");
+    EXPECT_EQ(fromRepository.senha_banco, "k#602937");
+    EXPECT_EQ(fromRepository.senha_cadastro, "480317");
+    EXPECT_EQ(fromRepository.atualizacao, "");
+
+    // A shipped file set by the installer's switches; a key it lacks is
+    // empty even though the user's copy has it.
+    const fs::path shipped = dir.path() / "resources" / "app.ini";
+    fs::create_directories(shipped.parent_path());
+    writeFile(shipped,
+              "[instalacao]\ncodigo_acesso=4321\nsenha_banco=Loja#1\n"
+              "atualizacao=https://atualiza.exemplo/corvexa.txt\n");
+    const AppSettings s = loadAppSettings(dir.path(), shipped);
+    EXPECT_EQ(s.codigo_acesso, "4321");
+    EXPECT_EQ(s.senha_banco, "Loja#1");
+    EXPECT_EQ(s.senha_cadastro, "");
+    EXPECT_EQ(s.atualizacao, "https://atualiza.exemplo/corvexa.txt");
 }
 
 TEST(AppSettingsLoad, FlagsAreTickedByNonZeroIntegersOnly) {

@@ -189,6 +189,17 @@ TEST(IniFileSet, NewKeyInSectionWithoutKeysGoesRightAfterTheHeader) {
     EXPECT_EQ(ini.text(), iniLines({"[a]", "k=v", "; only a comment", "", "[b]"}));
 }
 
+// A key given twice, or in a section given twice, would come back once the
+// first is gone: every one goes.
+TEST(IniFileRemove, DropsEveryLineOfTheKeyAndNothingElse) {
+    IniFile ini = IniFile::parse(
+        "[BD]\nPASS=a\n; kept\nIP=x\npass=b\n[Outra]\nPASS=c\n[bd]\nPass=d\nPath=y\n");
+    ini.remove("bd", "PASS");
+    ini.remove("BD", "ausente");
+    EXPECT_EQ(ini.text(), "[BD]\n; kept\nIP=x\n[Outra]\nPASS=c\n[bd]\nPath=y\n");
+    EXPECT_EQ(ini.get("BD", "PASS"), std::nullopt);
+}
+
 TEST(IniFileSet, RefusesWhatCouldNotBeReadBack) {
     IniFile ini;
     EXPECT_THROW(ini.set("config", "email", "a\nb=c"), std::invalid_argument);

@@ -128,8 +128,11 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     EXPECT_EQ(iniValue(app, "config", "api"), "https://painel.exemplo.com.br/app.php");
     EXPECT_EQ(iniValue(app, "config", "api2"), "https://painel.exemplo.com.br/app2.php");
     EXPECT_EQ(iniValue(app, "config", "novoenvio"), "https://painel.exemplo.com.br/feeds");
-    // Seeded from the shipped file: its installation section is there.
-    EXPECT_EQ(iniValue(app, "instalacao", "codigo_acesso"), "0527");
+    // Seeded without the installation values: those stay in the program
+    // folder, where users cannot change them.
+    EXPECT_FALSE(IniFile::parse(readFileBytes(app)).hasSection("instalacao"));
+    EXPECT_EQ(iniValue(programFolder() / "resources" / "app.ini", "instalacao", "codigo_acesso"),
+              "0527");
     // Written with Windows line endings, as Banco.ini is.
     for (const fs::path& file : {app, banco}) {
         const std::string text = readFileBytes(file);
