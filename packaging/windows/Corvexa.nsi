@@ -1,22 +1,30 @@
 ; Corvexa's Windows installer (64-bit NSIS). Installs the program folder as
-; scripts/build-windows lays it out, a Start-menu entry and an uninstaller.
+; scripts/build-windows lays it out, a Start-menu entry, two scheduled tasks
+; (the daily update as SYSTEM; opening the program in the users' sessions
+; after an upgrade) and an uninstaller.
 ; Settings live in %ProgramData%\Corvexa, where the Users group may modify
 ; them: a per-machine install in Program Files is not writable by a standard
 ; user, and the settings panel must save app.ini (atomically: a temporary
 ; file beside it, then a rename, so the folder itself must be writable). The
-; Start-menu entry passes that folder with --config-dir.
+; Start-menu entry passes that folder with --config-dir. The installation
+; values (access code, passwords, update address) stay in the program
+; folder's resources\app.ini, which administrators and SYSTEM alone may
+; change: what runs as SYSTEM reads nothing a user can change.
 ;
 ; Built by packaging/windows/make-installer:
-;   makensis -DVERSION=1.2.3.4 -DPROGRAM=dist\windows -DHELPER=...exe -DOUTFILE=...
+;   makensis -DVERSION=1.2.3.4 -DPROGRAM=dist\windows -DHELPER=...exe
+;            -DUNINSTALLER=...\uninstall.exe -DOUTFILE=...
 ;            [-DFBCLIENT_GIVEN]   (PROGRAM's fbclient.dll was given: installed always)
 ;            [-DFBCLIENT_BUNDLED [-DFBCLIENT_BUNDLED_VERSION=...]]
 ;                                 (PROGRAM's fbclient.dll is the fallback)
 ;
-; Command line (also without /S): /IP= /PATH= (Banco.ini, [BD]), /EMAIL=
-; /API= /API2= /NOVOENVIO= (app.ini, [config]); a value with blanks is
-; quoted ("/PATH=C:\Meu ERP\DADOS.FDB" or /PATH="C:\Meu ERP\DADOS.FDB").
-; Exit code 2: a bad option (nothing installed); 1: a failure. The log is
-; %ProgramData%\Corvexa\instalacao.log (UTF-8).
+; Command line (also without /S): /IP= /PORT= /USER= /PATH= (Banco.ini,
+; [BD]), /EMAIL= /API= /API2= /NOVOENVIO= (app.ini, [config]), /PASS=
+; /ATUALIZACAO= (resources\app.ini in the program folder, [instalacao]); a
+; value with blanks is quoted ("/PATH=C:\Meu ERP\DADOS.FDB" or
+; /PATH="C:\Meu ERP\DADOS.FDB"). Exit code 2: a bad option (nothing
+; installed); 1: a failure. The log is %ProgramData%\Corvexa\instalacao.log
+; (UTF-8); a password given is never written there.
 
 Unicode true
 Target amd64-unicode
@@ -32,6 +40,8 @@ SetCompressor /SOLID lzma
 !endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvexa"
 !define HELPER_NAME "corvexa-setup-settings.exe"
+; NSIS's uninstaller; uninstall.exe runs it in place and waits for it.
+!define WORKER_NAME "uninstall-worker.exe"
 
 Name "Corvexa"
 OutFile "${OUTFILE}"
@@ -45,6 +55,7 @@ Var Data      ; the settings folder
 Var Log
 Var Params    ; the installer's own arguments, handed to the helper
 Var Pending   ; log lines not yet written, each quoted
+Var Closed    ; 3: the helper closed a running corvexa.exe
 
 !define MUI_ICON "${PROGRAM}\resources\corvexa.ico"
 !define MUI_UNICON "${PROGRAM}\resources\corvexa.ico"
@@ -163,50 +174,44 @@ Function FindFirebirdClient
   StrCpy $0 ""
 FunctionEnd
 
-; A running Corvexa holds corvexa.exe open, so an upgrade or an uninstall
-; could not replace or remove it: it is closed as its tray menu's "Sair da
-; Aplicação" would (its window class), and given up to 10 s to end. It
-; starts again at the next log-on or from the Start menu.
-!macro CloseRunningCorvexa un
-Function ${un}CloseRunningCorvexa
-  StrCpy $R1 0
-  ${Do}
-    FindWindow $R0 "CorvexaForm1"
-    ${If} $R0 == 0
-      ${Break}
-    ${EndIf}
-    ${If} $R1 == 0
-      StrCpy $R2 "closed"
-    ${EndIf}
-    SendMessage $R0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
-    Sleep 250
-    IntOp $R1 $R1 + 1
-  ${LoopUntil} $R1 >= 40
-  ; The window goes a moment before the process lets go of its file.
-  ${If} $R1 > 0
-    Sleep 1000
-  ${EndIf}
-FunctionEnd
-!macroend
-!insertmacro CloseRunningCorvexa ""
-!insertmacro CloseRunningCorvexa "un."
-
 Section "Corvexa"
-  StrCpy $R2 ""
-  Call CloseRunningCorvexa
-  ${If} $R2 == "closed"
+  ; A running Corvexa holds corvexa.exe open, so it could not be replaced: the
+  ; helper closes every copy running from the program folder, in any session
+  ; (the scheduled update runs as SYSTEM, in a session of its own), and the
+  ; program is opened again at the end.
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" close "$Log" "$INSTDIR"` $Closed
+  ${If} $Closed == 3
     !insertmacro LogLine "Corvexa estava aberto e foi fechado para a atualização."
   ${EndIf}
   SetOutPath "$INSTDIR"
   File "${PROGRAM}\corvexa.exe"
   File "${PROGRAM}\corvexa.com"
+  ; The helper stays for the uninstaller.
+  File "/oname=$INSTDIR\${HELPER_NAME}" "${HELPER}"
+  File "/oname=$INSTDIR\uninstall.exe" "${UNINSTALLER}"
   SetOutPath "$INSTDIR\resources"
-  File /r "${PROGRAM}\resources\*"
+  ; resources\app.ini is made by the helper below from this version's file
+  ; and the values an earlier install set.
+  File /r /x app.ini "${PROGRAM}\resources\*"
+  File "/oname=$PLUGINSDIR\app.ini" "${PROGRAM}\resources\app.ini"
   SetOutPath "$INSTDIR"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  WriteUninstaller "$INSTDIR\${WORKER_NAME}"
+
+  ; The program folder: administrators and SYSTEM may change it, users may
+  ; read and run it, whatever the folder it lies in grants (C:\ lets every
+  ; user create and change folders there). SYSTEM runs corvexa.com from here
+  ; and reads the installation values.
+  nsExec::Exec `"$SYSDIR\icacls.exe" "$INSTDIR" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX /C /Q`
+  Pop $0
+  ${If} $0 != 0
+    !insertmacro LogLine "Aviso: as permissões de $INSTDIR não foram restringidas a administradores e SYSTEM (icacls: $0)."
+  ${EndIf}
+  ; Where the update is downloaded and its state kept (the same rights).
+  CreateDirectory "$INSTDIR\atualizacao"
 
   ; The settings: an upgrade keeps the existing files; only the keys given on
-  ; the command line change.
+  ; the command line change. The file a new settings folder starts from has
+  ; no installation values.
   ${IfNot} ${FileExists} "$Data\app.ini"
     File "/oname=$Data\app.ini" "${PROGRAM}\app.ini"
   ${EndIf}
@@ -215,9 +220,9 @@ Section "Corvexa"
   ${If} $0 != 0
     !insertmacro LogLine "Aviso: o grupo Usuários não recebeu permissão de alteração em $Data (icacls: $0)."
   ${EndIf}
-  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" write "$Log" "$Data" $Params` $0
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" write "$Log" "$Data" "$INSTDIR\resources\app.ini" "$PLUGINSDIR\app.ini" $Params` $0
   ${If} $0 != 0
-    MessageBox MB_OK|MB_ICONEXCLAMATION "As configurações não foram gravadas em $Data; veja $Log." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "As configurações não foram gravadas; veja $Log." /SD IDOK
     SetErrorLevel 1
   ${EndIf}
 
@@ -271,23 +276,39 @@ Section "Corvexa"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" `"$INSTDIR\uninstall.exe" /S`
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The uninstaller removes them when there are any (not under Wine, for
+  ; one, whose scheduler may not run: asking it again costs seconds).
+  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" tasks "$Log" "$INSTDIR" "$Data"` $0
+  ${If} $0 == 0
+    WriteRegDWORD HKLM "Software\Corvexa" "TarefasAgendadas" 1
+  ${EndIf}
   !insertmacro LogLine "Corvexa ${VERSION} instalado em $INSTDIR; configurações em $Data."
   Call FlushLog
+  ${If} $Closed == 3
+    ExecWait `"$PLUGINSDIR\${HELPER_NAME}" restart "$Log" "$INSTDIR" "$Data"`
+  ${EndIf}
 SectionEnd
 
 ; The settings in %ProgramData%\Corvexa (Banco.ini, app.ini, the log) stay.
+; Run in place by uninstall.exe ("_?=", so that it can be waited for), or
+; from a copy in the temporary folder when started on its own.
 Section "Uninstall"
   SetShellVarContext all
-  Call un.CloseRunningCorvexa
-  ; A start-up entry into this folder would start nothing at log-on.
-  InitPluginsDir
-  File "/oname=$PLUGINSDIR\${HELPER_NAME}" "${HELPER}"
-  ExecWait `"$PLUGINSDIR\${HELPER_NAME}" startup "$APPDATA\Corvexa\instalacao.log" "$INSTDIR"`
+  StrCpy $Log "$APPDATA\Corvexa\instalacao.log"
+  ; The helper closes the copies running from here, removes the start-up
+  ; entry into this folder (it would start nothing at log-on) and the
+  ; scheduled tasks, when an install registered them.
+  ReadRegDWORD $0 HKLM "Software\Corvexa" "TarefasAgendadas"
+  ${If} $0 != 1
+    StrCpy $0 0
+  ${EndIf}
+  ExecWait `"$INSTDIR\${HELPER_NAME}" uninstall "$Log" "$INSTDIR" $0`
   ; A folder that is the current one cannot be removed.
   SetOutPath "$TEMP"
   Delete "$SMPROGRAMS\Corvexa.lnk"
   Delete "$INSTDIR\corvexa.exe"
   Delete "$INSTDIR\corvexa.com"
+  Delete "$INSTDIR\${HELPER_NAME}"
   Delete "$INSTDIR\fbclient.dll"
   ; The Firebird client writes its errors there, beside itself, where it may.
   Delete "$INSTDIR\firebird.log"
@@ -295,7 +316,10 @@ Section "Uninstall"
   Delete "$INSTDIR\vcruntime*.dll"
   RMDir /r "$INSTDIR\resources"
   RMDir /r "$INSTDIR\fbclient-licenses"
+  RMDir /r "$INSTDIR\atualizacao"
+  ; Both still run when uninstall.exe waits: it removes them and the folder.
   Delete "$INSTDIR\uninstall.exe"
+  Delete "$INSTDIR\${WORKER_NAME}"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "Software\Corvexa"

@@ -1,15 +1,29 @@
 // The installer's helper, embedded in Corvexa-Setup-<version>.exe and run
-// from its temporary folder. It reads the installer's settings options with
-// the program's own rules and writes them with the program's INI writer
-// (UTF-8, other keys and comments kept), and keeps the installation log in
-// UTF-8. Exit codes: 0 done, 1 a file could not be written, 2 bad options.
+// from its temporary folder, and installed beside the program for the
+// uninstaller. It reads the installer's settings options with the program's
+// own rules and writes them with the program's INI writer (UTF-8, other keys
+// and comments kept), keeps the installation log in UTF-8, and does what
+// NSIS alone cannot do well. Exit codes: 0 done, 1 a file could not be
+// written, 2 bad options.
 //   corvexa-setup-settings check LOG show|silent ARGS...
-//   corvexa-setup-settings write LOG FOLDER ARGS...
+//   corvexa-setup-settings write LOG FOLDER INSTALLED SHIPPED ARGS...
+//                          (FOLDER: the settings; INSTALLED: the program
+//                          folder's resources\app.ini, made from SHIPPED)
 //   corvexa-setup-settings log LOG LINES...
 //   corvexa-setup-settings client LOG FILE      (logs what FILE is; exit 0
 //                                                when the program can use it)
-//   corvexa-setup-settings startup LOG FOLDER   (the uninstaller: removes the
-//                                                start-up entries into FOLDER)
+//   corvexa-setup-settings uninstall LOG FOLDER 0|1
+//                          (the uninstaller: closes the copies running from
+//                          FOLDER, removes the start-up entries into it and,
+//                          given 1, the scheduled tasks)
+//   corvexa-setup-settings close LOG FOLDER     (closes the copies running
+//                                                from FOLDER; exit 3 when the
+//                                                window program was one)
+//   corvexa-setup-settings tasks LOG FOLDER SETTINGS
+//                                               (registers the scheduled tasks;
+//                                               exit 4 when none could be)
+//   corvexa-setup-settings restart LOG FOLDER SETTINGS
+//                                               (starts the program again)
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -26,7 +40,9 @@
 #include "core/PathText.h"
 #include "core/win/WideText.h"
 #include "packaging/windows/ClientFileCheck.h"
+#include "packaging/windows/RunningCopies.h"
 #include "packaging/windows/SetupOptions.h"
+#include "packaging/windows/TaskRegistration.h"
 
 namespace {
 
@@ -120,6 +136,34 @@ void removeStartupEntries(const std::string& logFile, const std::wstring& folder
     appendToLog(logFile, removed);
 }
 
+// The switches' values: the settings folder's files, then the program
+// folder's installation values. The password's value never reaches the log.
+int writeAll(const std::string& logFile, const std::vector<std::string>& args,
+             const std::vector<corvexa::setup::SettingValue>& settings) {
+    const auto folder = corvexa::pathFromUtf8(args[2]);
+    const auto installed = corvexa::pathFromUtf8(args[3]);
+    std::vector<std::string> lines;
+    try {
+        lines = corvexa::setup::writeSettings(folder, settings);
+        const auto kept = corvexa::setup::writeInstallationFile(corvexa::pathFromUtf8(args[4]),
+                                                                installed, settings);
+        lines.insert(lines.end(), kept.begin(), kept.end());
+    } catch (const std::exception& error) {
+        lines.push_back(std::string("Configura\xC3\xA7\xC3\xB5"
+                                    "es n\xC3\xA3o gravadas: ") +
+                        error.what());
+        appendToLog(logFile, lines);
+        return 1;
+    }
+    for (const auto& s : settings)
+        lines.push_back(corvexa::setup::logLine(s));
+    if (const auto ignored = corvexa::setup::ignoredInstallationSection(folder, installed);
+        !ignored.empty())
+        lines.push_back(ignored);
+    appendToLog(logFile, lines);
+    return 0;
+}
+
 int run(const std::vector<std::string>& args) {
     if (args.size() < 2)
         return 2;
@@ -127,19 +171,44 @@ int run(const std::vector<std::string>& args) {
     const std::string& logFile = args[1];
     if (mode == "client")
         return args.size() == 3 ? checkClient(logFile, args[2]) : 2;
-    if (mode == "startup") {
-        if (args.size() != 3)
+    if (mode == "uninstall") {
+        if (args.size() != 4)
             return 2;
-        removeStartupEntries(logFile, corvexa::win::widen(args[2]));
+        const std::wstring folder = corvexa::win::widen(args[2]);
+        appendToLog(logFile, corvexa::setup::closeCopiesIn(folder, 10000).lines);
+        removeStartupEntries(logFile, folder);
+        if (args[3] == "1")
+            appendToLog(logFile, corvexa::setup::deleteTasks());
         return 0;
     }
     if (mode == "log") {
         appendToLog(logFile, {args.begin() + 2, args.end()});
         return 0;
     }
-    if (args.size() < 3)
+    if (mode == "close") {
+        if (args.size() != 3)
+            return 2;
+        const auto closed = corvexa::setup::closeCopiesIn(corvexa::win::widen(args[2]), 10000);
+        appendToLog(logFile, closed.lines);
+        return closed.window ? 3 : 0;
+    }
+    if (mode == "tasks") {
+        if (args.size() != 4)
+            return 2;
+        const auto registration = corvexa::setup::registerTasks(args[2], args[3]);
+        appendToLog(logFile, registration.lines);
+        return registration.any ? 0 : 4;
+    }
+    if (mode == "restart") {
+        if (args.size() != 4)
+            return 2;
+        appendToLog(logFile, corvexa::setup::startProgramAgain(args[2], args[3]));
+        return 0;
+    }
+    const std::size_t first = mode == "write" ? 5 : 3;  // the installer's own arguments
+    if (args.size() < first)
         return 2;
-    const std::vector<std::string> options(args.begin() + 3, args.end());
+    const std::vector<std::string> options(args.begin() + first, args.end());
     const auto parsed = parseSetupOptions(options);
     if (!parsed.problems.empty()) {
         auto lines = parsed.problems;
@@ -157,17 +226,7 @@ int run(const std::vector<std::string>& args) {
     }
     if (mode != "write")
         return 0;
-    try {
-        corvexa::setup::writeSettings(corvexa::pathFromUtf8(args[2]), parsed.settings);
-    } catch (const std::exception& error) {
-        appendToLog(logFile, {std::string("Configura\xC3\xA7\xC3\xB5"
-                                          "es n\xC3\xA3o gravadas: ") +
-                              error.what()});
-        return 1;
-    }
-    for (const auto& s : parsed.settings)
-        appendToLog(logFile, {s.file + " [" + s.section + "] " + s.key + "=" + s.value});
-    return 0;
+    return writeAll(logFile, args, parsed.settings);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "core/FileText.h"
@@ -17,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 std::string iniValue(const fs::path& file, const char* section, const char* key) {
@@ -88,12 +91,15 @@ protected:
         return run(s_installer, args, s_root);
     }
 
-    // The uninstaller runs from a copy in the temporary folder and returns at
-    // once; the prefix's server ends when that copy has finished.
-    void uninstall() {
+    // Returns when it is done: the program folder is gone by then. The time
+    // it took, in seconds.
+    double uninstall() {
+        const auto start = std::chrono::steady_clock::now();
         const Outcome outcome = run(programFolder() / "uninstall.exe", {"/S"}, s_root);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-        inPrefix(prefix(), "wineserver -w >/dev/null 2>&1");
+        EXPECT_FALSE(fs::exists(programFolder())) << "uninstall.exe returned before it was done";
+        return took.count();
     }
 
 private:
@@ -105,15 +111,18 @@ private:
 
 TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     const std::string erpPath = "C:\\ERP\\Loja S\xC3\xA3o Jo\xC3\xA3o\\DADOS.FDB";
-    const Outcome first =
-        install({"/IP=servidor-erp", "/PATH=" + erpPath, "/EMAIL=loja@exemplo.com.br",
-                 "/API=https://painel.exemplo.com.br/app.php",
-                 "/API2=https://painel.exemplo.com.br/app2.php",
-                 "/NOVOENVIO=https://painel.exemplo.com.br/feeds"});
+    const std::string password = "Loja#S\xC3\xA3o 1";
+    const std::string updates = "https://atualiza.exemplo.com.br/corvexa/manifesto.txt";
+    const Outcome first = install(
+        {"/IP=servidor-erp", "/PORT=3051", "/USER=LEITOR", "/PASS=" + password, "/PATH=" + erpPath,
+         "/EMAIL=loja@exemplo.com.br", "/API=https://painel.exemplo.com.br/app.php",
+         "/API2=https://painel.exemplo.com.br/app2.php",
+         "/NOVOENVIO=https://painel.exemplo.com.br/feeds", "/ATUALIZACAO=" + updates});
     ASSERT_EQ(first.exitCode, 0) << installLog();
-    for (const char* file : {"corvexa.exe", "corvexa.com", "uninstall.exe", "resources/app.ini",
-                             "resources/corvexa.ico"})
+    for (const char* file : {"corvexa.exe", "corvexa.com", "uninstall.exe", "uninstall-worker.exe",
+                             "resources/app.ini", "resources/corvexa.ico"})
         EXPECT_TRUE(fs::exists(programFolder() / file)) << file;
+    EXPECT_TRUE(fs::is_directory(programFolder() / "atualizacao"));
     // The Qt window's files have no use on Windows.
     for (const char* file : {"resources/Principal.ui", "resources/corvexa.qrc"})
         EXPECT_FALSE(fs::exists(programFolder() / file)) << file;
@@ -123,7 +132,20 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     const fs::path banco = dataFolder() / "Banco.ini";
     const fs::path app = dataFolder() / "app.ini";
     EXPECT_EQ(iniValue(banco, "BD", "IP"), "servidor-erp");
+    EXPECT_EQ(iniValue(banco, "BD", "PORT"), "3051");
+    EXPECT_EQ(iniValue(banco, "BD", "USER"), "LEITOR");
+    EXPECT_EQ(iniValue(banco, "BD", "PASS"), "(absent)");
     EXPECT_EQ(iniValue(banco, "BD", "Path"), erpPath);  // UTF-8, as the program reads it
+    // The password and the update address where only administrators write;
+    // the password never in the log.
+    const fs::path installation = programFolder() / "resources" / "app.ini";
+    EXPECT_EQ(iniValue(installation, "instalacao", "senha_banco"), password);
+    EXPECT_EQ(iniValue(installation, "instalacao", "atualizacao"), updates);
+    EXPECT_THAT(installLog(), HasSubstr("senha_banco definida (valor n\xC3\xA3o registrado)"));
+    EXPECT_THAT(installLog(), Not(HasSubstr("Loja#")));
+    // Registered where a scheduler runs; Wine's may not: logged either way.
+    EXPECT_THAT(installLog(), HasSubstr("Tarefa agendada Corvexa\\Atualizacao "));
+    EXPECT_THAT(installLog(), HasSubstr("Tarefa agendada Corvexa\\Abrir "));
     EXPECT_EQ(iniValue(app, "config", "email"), "loja@exemplo.com.br");
     EXPECT_EQ(iniValue(app, "config", "api"), "https://painel.exemplo.com.br/app.php");
     EXPECT_EQ(iniValue(app, "config", "api2"), "https://painel.exemplo.com.br/app2.php");
@@ -171,25 +193,32 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstallKeepTheSettings) {
     const std::string bancoBefore = readFileBytes(banco);
 
     // The program runs in the tray, as the Start-menu entry starts it: the
-    // upgrade closes it first.
+    // upgrade closes it first and opens it again afterwards, with the same
+    // settings folder (Wine has no scheduler to run the task that opens it
+    // in each user's session: the installer starts it itself).
     Started running(programFolder() / "corvexa.exe", {"--config-dir", "C:\\ProgramData\\Corvexa"},
                     scratch());
-    ASSERT_EQ(run(windowsPrograms() / "corvexa_window_check.exe", {"janela", "30000"}, scratch())
-                  .exitCode,
-              0);
+    const fs::path windowCheck = windowsPrograms() / "corvexa_window_check.exe";
+    ASSERT_EQ(run(windowCheck, {"janela", "30000"}, scratch()).exitCode, 0);
     const Outcome upgrade = install({"/API=https://novo.exemplo.com.br/app.php"});
     ASSERT_EQ(upgrade.exitCode, 0) << installLog();
     EXPECT_EQ(running.waitFor(15000), 0);
     EXPECT_THAT(installLog(), HasSubstr("Corvexa estava aberto e foi fechado"));
+    EXPECT_THAT(installLog(), HasSubstr("Corvexa aberto de novo diretamente"));
+    EXPECT_EQ(run(windowCheck, {"janela", "30000"}, scratch()).exitCode, 0);
     EXPECT_EQ(readFileBytes(banco), bancoBefore);
+    // The values the first install's switches set survive the new shipped file.
+    EXPECT_EQ(iniValue(installation, "instalacao", "senha_banco"), password);
+    EXPECT_EQ(iniValue(installation, "instalacao", "atualizacao"), updates);
     IniFile expected = edited;
     expected.set("config", "api", "https://novo.exemplo.com.br/app.php");
     // Written back with Windows line endings.
     EXPECT_EQ(lines(readFileBytes(app)), lines(expected.text()));
 
-    uninstall();
-    EXPECT_FALSE(fs::exists(programFolder()));
+    // The opened program is closed.
+    std::cout << "uninstall.exe /S returned in " << uninstall() << " s, the folder gone\n";
     EXPECT_FALSE(fs::exists(startMenuEntry()));
+    EXPECT_EQ(run(windowCheck, {"sem-janela", "5000"}, scratch()).exitCode, 0);
     EXPECT_EQ(readFileBytes(banco), bancoBefore);
     EXPECT_EQ(lines(readFileBytes(app)), lines(expected.text()));
 }
@@ -208,6 +237,10 @@ TEST_F(InstallerTest, BadOptionsInstallNothingAndAreNamedInTheLog) {
         {{"/API2=http://painel.exemplo.com.br/app2.php"},
          "Valor de /API2= recusado: o endere\xC3\xA7o precisa come\xC3\xA7"
          "ar com https://"},
+        {{"/PORT=70000"}, "Valor de /PORT= recusado: a porta precisa ser um n\xC3\xBAmero"},
+        {{"/ATUALIZACAO=http://atualiza.exemplo.com.br/m.txt"}, "Valor de /ATUALIZACAO= recusado"},
+        // A password is never in the log, not even a refused one.
+        {{"/PASS= Segredo#9"}, "Valor de /PASS= recusado: come\xC3\xA7"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = install(c.args);
@@ -216,6 +249,7 @@ TEST_F(InstallerTest, BadOptionsInstallNothingAndAreNamedInTheLog) {
         EXPECT_FALSE(fs::exists(programFolder())) << c.logged;
         EXPECT_FALSE(fs::exists(dataFolder() / "app.ini")) << c.logged;
     }
+    EXPECT_THAT(installLog(), Not(HasSubstr("Segredo#9")));
 }
 
 TEST_F(InstallerTest, FirebirdClientIsTakenFromTheMachinesFirebirdAndKeptOnUpgrade) {
@@ -303,10 +337,24 @@ TEST_F(InstallerTest, FirebirdClientIsTakenFromTheMachinesFirebirdAndKeptOnUpgra
     EXPECT_FALSE(fs::exists(programFolder() / "msvcp140.dll"));
 }
 
-// The start-up entry the program made ("Iniciar com Windows") goes with the
-// program; another installation's entry stays.
-TEST_F(InstallerTest, UninstallRemovesTheStartupEntryIntoItsFolderOnly) {
+// Every user may change the settings folder: an installation section added
+// there by hand changes nothing, and --check says so. The start-up entry the
+// program made ("Iniciar com Windows") goes with the program; another
+// installation's entry stays.
+TEST_F(InstallerTest, AnInstallationSectionAddedByHandIsIgnoredAndUninstallRemovesTheStartupEntry) {
     ASSERT_EQ(install({}).exitCode, 0) << installLog();
+    {
+        std::ofstream edit(dataFolder() / "app.ini", std::ios::binary | std::ios::app);
+        edit << "[instalacao]\r\ncodigo_acesso=9999\r\natualizacao=https://outro.exemplo/m\r\n";
+    }
+    const Outcome check = run(programFolder() / "corvexa.com", {"--check"}, scratch());
+    EXPECT_THAT(check.out,
+                HasSubstr("app.ini: se\xC3\xA7\xC3\xA3o [instalacao] ignorada; os valores "
+                          "de instala\xC3\xA7\xC3\xA3o v\xC3\xAAm s\xC3\xB3 de "
+                          "C:\\Program Files\\Corvexa\\resources\\app.ini"))
+        << check.out << check.err;
+    EXPECT_THAT(check.out, Not(HasSubstr("PROBLEMA: app.ini")));
+
     const std::string run = "'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'";
     const std::string userRun = "'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'";
     ASSERT_EQ(
