@@ -17,6 +17,8 @@
 ;            [-DFBCLIENT_GIVEN]   (PROGRAM's fbclient.dll was given: installed always)
 ;            [-DFBCLIENT_BUNDLED [-DFBCLIENT_BUNDLED_VERSION=...]]
 ;                                 (PROGRAM's fbclient.dll is the fallback)
+;            [-DSIGN_COMMAND=...] (signs the uninstaller and the installer: the
+;                                 command, given the file's path)
 ;
 ; Command line (also without /S): /IP= /PORT= /USER= /PATH= (Banco.ini,
 ; [BD]), /EMAIL= /API= /API2= /NOVOENVIO= (app.ini, [config]), /PASS=
@@ -42,6 +44,11 @@ SetCompressor /SOLID lzma
 !define HELPER_NAME "corvexa-setup-settings.exe"
 ; NSIS's uninstaller; uninstall.exe runs it in place and waits for it.
 !define WORKER_NAME "uninstall-worker.exe"
+
+!ifdef SIGN_COMMAND
+  !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+  !finalize '${SIGN_COMMAND} "%1"' = 0
+!endif
 
 Name "Corvexa"
 OutFile "${OUTFILE}"

@@ -374,5 +374,72 @@ TEST_F(InstallerTest, AnInstallationSectionAddedByHandIsIgnoredAndUninstallRemov
     inPrefix(prefix(), "wine reg delete " + userRun + " /v Corvexa /f >/dev/null 2>&1");
 }
 
+// scripts/build-windows --sign, over the Windows build these checks made:
+// every program it ships verifies against the test's own certificate
+// authority (the uninstaller's second part as installed: NSIS signs it
+// before packing it), and a file changed after signing does not.
+TEST_F(InstallerTest, ASignedBuildVerifiesAndAFileChangedAfterSigningDoesNot) {
+    if (std::system("command -v osslsigncode >/dev/null && command -v openssl >/dev/null") != 0)
+        GTEST_SKIP() << "osslsigncode or openssl missing (scripts/deps test)";
+    const fs::path keys = scratch() / "assinatura";
+    fs::create_directories(keys);
+    const std::string quoted = "'" + keys.string() + "'";
+    // A certificate authority and a code-signing certificate of this run's own.
+    ASSERT_EQ(
+        std::system(("cd " + quoted +
+                     " && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem"
+                     " -days 2 -subj '/CN=Corvexa Teste CA'"
+                     " -addext basicConstraints=critical,CA:true"
+                     " -addext keyUsage=critical,keyCertSign >log 2>&1"
+                     " && openssl req -newkey rsa:2048 -nodes -keyout sign.key -out sign.csr"
+                     " -subj '/CN=Corvexa Teste' >>log 2>&1"
+                     " && printf 'keyUsage=critical,digitalSignature\\n"
+                     "extendedKeyUsage=codeSigning\\n' >ext"
+                     " && openssl x509 -req -in sign.csr -CA ca.pem -CAkey ca.key"
+                     " -CAcreateserial -days 2 -extfile ext -out sign.pem >>log 2>&1"
+                     " && printf 'Senha de teste 1' >senha"
+                     " && openssl pkcs12 -export -inkey sign.key -in sign.pem -certfile ca.pem"
+                     " -passout file:senha -out sign.pfx >>log 2>&1")
+                        .c_str()),
+        0)
+        << readFileBytes(keys / "log");
+
+    const fs::path dist = scratch() / "dist";
+    const int built = std::system(
+        ("CORVEXA_WINDOWS_BUILD_DIR='" + windowsPrograms().parent_path().string() +
+         "' CORVEXA_WINDOWS_DIST_DIR='" + dist.string() + "' CORVEXA_SIGN_PASSWORD_FILE=" + quoted +
+         "/senha '" CORVEXA_SOURCE_DIR "/scripts/build-windows' --sign " + quoted + "/sign.pfx >" +
+         quoted + "/build.log 2>&1")
+            .c_str());
+    const std::string buildLog = readFileBytes(keys / "build.log");
+    ASSERT_EQ(built, 0) << buildLog;
+    EXPECT_THAT(buildLog, Not(HasSubstr("Senha de teste")));
+    auto verifies = [&](const fs::path& file) {
+        return std::system(("osslsigncode verify -CAfile " + quoted + "/ca.pem -in '" +
+                            file.string() + "' >" + quoted + "/verify.log 2>&1")
+                               .c_str()) == 0;
+    };
+    const fs::path installer = dist / ("Corvexa-Setup-" + std::string(CORVEXA_VERSION) + ".exe");
+    EXPECT_TRUE(verifies(installer)) << readFileBytes(keys / "verify.log");
+
+    const Outcome installed = run(installer, {"/S"}, scratch());
+    ASSERT_EQ(installed.exitCode, 0) << installLog();
+    for (const char* file : {"corvexa.exe", "corvexa.com", "corvexa-setup-settings.exe",
+                             "uninstall.exe", "uninstall-worker.exe"})
+        EXPECT_TRUE(verifies(programFolder() / file)) << file << "\n"
+                                                      << readFileBytes(keys / "verify.log");
+
+    const fs::path changed = keys / "corvexa.exe";
+    fs::copy_file(programFolder() / "corvexa.exe", changed);
+    {
+        std::fstream file(changed, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(0x1000);
+        const char byte = char(file.get() ^ 0x01);
+        file.seekp(0x1000);
+        file.put(byte);
+    }
+    EXPECT_FALSE(verifies(changed));
+}
+
 }  // namespace
 }  // namespace corvexa::wine
