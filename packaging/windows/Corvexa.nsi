@@ -63,6 +63,7 @@ Var Log
 Var Params    ; the installer's own arguments, handed to the helper
 Var Pending   ; log lines not yet written, each quoted
 Var Closed    ; 3: the helper closed a running corvexa.exe
+Var DataMade  ; 1: this install made the settings folder
 
 !define MUI_ICON "${PROGRAM}\resources\corvexa.ico"
 !define MUI_UNICON "${PROGRAM}\resources\corvexa.ico"
@@ -93,6 +94,11 @@ Function .onInit
   SetShellVarContext all
   StrCpy $Data "$APPDATA\Corvexa"
   StrCpy $Log "$Data\instalacao.log"
+  ; Its rights are set only when this install makes it (below).
+  StrCpy $DataMade 0
+  ${IfNot} ${FileExists} "$Data\*.*"
+    StrCpy $DataMade 1
+  ${EndIf}
   CreateDirectory "$Data"
   InitPluginsDir
   File "/oname=$PLUGINSDIR\${HELPER_NAME}" "${HELPER}"
@@ -116,6 +122,11 @@ Function .onInit
   ${EndIf}
   ClearErrors
   ExecWait `"$PLUGINSDIR\${HELPER_NAME}" check "$Log" $1 $Params` $0
+  ${If} $0 == 3
+    MessageBox MB_OK|MB_ICONSTOP "$Data é um link para outro lugar: a instalação não continua." /SD IDOK
+    SetErrorLevel 1
+    Quit
+  ${EndIf}
   ${If} ${Errors}
   ${OrIf} $0 != 0
     SetErrorLevel 2
@@ -222,10 +233,18 @@ Section "Corvexa"
   ${IfNot} ${FileExists} "$Data\app.ini"
     File "/oname=$Data\app.ini" "${PROGRAM}\app.ini"
   ${EndIf}
-  nsExec::Exec `"$SYSDIR\icacls.exe" "$Data" /grant *S-1-5-32-545:(OI)(CI)M /T /C /Q`
-  Pop $0
-  ${If} $0 != 0
-    !insertmacro LogLine "Aviso: o grupo Usuários não recebeu permissão de alteração em $Data (icacls: $0)."
+  ; The Users group may change what is inside the folder (the panel saves
+  ; app.ini), not the folder itself (or it could be turned into a link to
+  ; elsewhere, where the installer would then write). Set once, when the
+  ; folder is made: changing the rights of a folder whose files someone else
+  ; made would change those files' rights too, and a hard link planted there
+  ; may be any file of the PC.
+  ${If} $DataMade == 1
+    nsExec::Exec `"$SYSDIR\icacls.exe" "$Data" /grant *S-1-5-32-545:(OI)(CI)(IO)M *S-1-5-32-545:(WD) /C /Q`
+    Pop $0
+    ${If} $0 != 0
+      !insertmacro LogLine "Aviso: o grupo Usuários não recebeu permissão de alteração em $Data (icacls: $0)."
+    ${EndIf}
   ${EndIf}
   ExecWait `"$PLUGINSDIR\${HELPER_NAME}" write "$Log" "$Data" "$INSTDIR\resources\app.ini" "$PLUGINSDIR\app.ini" $Params` $0
   ${If} $0 != 0

@@ -4,7 +4,7 @@
 // own rules and writes them with the program's INI writer (UTF-8, other keys
 // and comments kept), keeps the installation log in UTF-8, and does what
 // NSIS alone cannot do well. Exit codes: 0 done, 1 a file could not be
-// written, 2 bad options.
+// written, 2 bad options, 3 the settings folder is a link to elsewhere.
 //   corvexa-setup-settings check LOG show|silent ARGS...
 //   corvexa-setup-settings write LOG FOLDER INSTALLED SHIPPED ARGS...
 //                          (FOLDER: the settings; INSTALLED: the program
@@ -48,13 +48,38 @@ namespace {
 
 using corvexa::setup::parseSetupOptions;
 
+// Whether `path` is a link to elsewhere (a junction, a symbolic link).
+bool isReparsePoint(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The log lies in a folder every user may change and is written with the
+// installer's rights (SYSTEM's, for the scheduled update): a link planted
+// at its name, or at its folder's, is never written through.
 void appendToLog(const std::string& logFile, const std::vector<std::string>& lines) {
-    std::ofstream log(corvexa::pathFromUtf8(logFile), std::ios::binary | std::ios::app);
-    const std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    for (const auto& line : lines)
-        log << stamp << "  " << line << "\r\n";
+    if (lines.empty())
+        return;
+    const std::filesystem::path path = corvexa::pathFromUtf8(logFile);
+    if (isReparsePoint(path.parent_path().wstring()))
+        return;
+    HANDLE log = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (log == INVALID_HANDLE_VALUE)
+        return;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(log, &information) && information.nNumberOfLinks == 1 &&
+        !(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        const std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+        std::string text;
+        for (const auto& line : lines)
+            text += std::string(stamp) + "  " + line + "\r\n";
+        DWORD written = 0;
+        WriteFile(log, text.data(), DWORD(text.size()), &written, nullptr);
+    }
+    CloseHandle(log);
 }
 
 int checkClient(const std::string& logFile, const std::string& file) {
@@ -205,6 +230,10 @@ int run(const std::vector<std::string>& args) {
         appendToLog(logFile, corvexa::setup::startProgramAgain(args[2], args[3]));
         return 0;
     }
+    // The settings folder turned into a link to elsewhere by someone who may
+    // change it: nothing is written there with the installer's rights.
+    if (mode == "check" && isReparsePoint(corvexa::pathFromUtf8(logFile).parent_path().wstring()))
+        return 3;
     const std::size_t first = mode == "write" ? 5 : 3;  // the installer's own arguments
     if (args.size() < first)
         return 2;

@@ -47,10 +47,30 @@ struct Apartment {
     }
 };
 
+// Windows always runs it; Wine may not, and asking a service that does not
+// run takes seconds to fail.
+bool schedulerRunning() {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    if (!manager)
+        return true;  // cannot tell: the connection will
+    SC_HANDLE service = OpenServiceW(manager, L"Schedule", SERVICE_QUERY_STATUS);
+    SERVICE_STATUS status{};
+    const bool running =
+        service && QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_RUNNING;
+    if (service)
+        CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return running;
+}
+
 // The scheduler's root folder, through a connection to the local service.
 class Scheduler {
 public:
     Scheduler() {
+        if (!schedulerRunning()) {
+            m_result = SCHED_E_SERVICE_NOT_RUNNING;
+            return;
+        }
         CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_PKT_PRIVACY,
                              RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, 0, nullptr);
         VARIANT none;

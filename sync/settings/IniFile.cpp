@@ -82,7 +82,13 @@ std::error_code lastError() {
 
 void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
     const fs::path temp = IniFile::temporaryPathFor(file);
-    HANDLE handle = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // A leftover of an interrupted save is replaced; CREATE_NEW then makes
+    // sure nothing planted at that name (a hard link to another file) is
+    // written through, by an administrator's installer for one.
+    if (!::DeleteFileW(temp.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        failSave(file, "cannot remove the old " + pathText(temp), lastError());
+    }
+    HANDLE handle = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failSave(file, "cannot create " + pathText(temp), lastError());
