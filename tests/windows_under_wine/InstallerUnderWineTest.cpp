@@ -374,7 +374,9 @@ TEST_F(InstallerTest, AnInstallationSectionAddedByHandIsIgnoredAndUninstallRemov
     inPrefix(prefix(), "wine reg delete " + userRun + " /v Corvexa /f >/dev/null 2>&1");
 }
 
-// scripts/build-windows --sign, over the Windows build these checks made:
+// scripts/build-windows --sign, over the Windows build these checks made
+// (it configures that folder without the checks; their programs stay built,
+// and scripts/test-windows configures them back the next time):
 // every program it ships verifies against the test's own certificate
 // authority (the uninstaller's second part as installed: NSIS signs it
 // before packing it), and a file changed after signing does not.
