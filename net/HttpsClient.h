@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -84,6 +85,23 @@ public:
     // Connects and completes the TLS handshake with the same checks as a
     // request, without sending one. Throws HttpError with the reason.
     void probe(const std::string& url, long timeoutSeconds = 10) const;
+
+    // GETs of files the program fetches (the update's manifest, signature
+    // and installer), with the same checks as a post. Only request's url,
+    // headers, tls12Only and time-outs are used; redirects are never
+    // followed (a 3xx comes back as the response). The body is kept as it
+    // came, bytes not decoded.
+    //
+    // A small reply, in memory. One longer than `maxBytes`, or cut short
+    // before its announced length, is a failure (HttpError).
+    HttpResponse get(const HttpRequest& request, std::size_t maxBytes) const;
+    // A 2xx reply streamed into `file`, which is created new: an existing
+    // file (or link) of that name is never opened. One longer than
+    // `maxBytes`, or cut short, is a failure (HttpError), as is any other
+    // failure, and the file is removed. Another status returns the response
+    // with the start of its body in memory (up to kMaxReplyBytes) and no file.
+    HttpResponse getToFile(const HttpRequest& request, const std::filesystem::path& file,
+                           std::uint64_t maxBytes) const;
 
 private:
     static void checkAddress(const std::string& url);

@@ -1,15 +1,21 @@
 #include "net/HttpsClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/FailureText.h"
 #include "net/CharsetDecoding.h"
 #include "net/RedirectRule.h"
+#include "net/ReplyLimit.h"
 #include "net/RequestBody.h"
 #include "net/Url.h"
 
@@ -156,6 +162,7 @@ FailureKind failureSentence(CURLcode result, std::string_view text) {
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
             return FailureKind::ConnectionDropped;
         case CURLE_WEIRD_SERVER_REPLY:
             return FailureKind::InvalidReply;
@@ -330,6 +337,175 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
             throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
         url = std::move(target);
     }
+}
+
+namespace {
+
+// Where a GET's body goes: into the file for a 2xx reply when there is one,
+// else into memory. Decided at the first byte, when the status is known.
+struct GetTransfer {
+    CURL* handle = nullptr;
+    int fd = -1;
+    std::uint64_t maxBytes = 0;  // of a 2xx reply
+    std::uint64_t received = 0;
+    std::string memory;
+    std::optional<bool> success;
+    bool overCap = false;
+    bool truncated = false;  // an error reply's body, cut at its cap
+    int writeError = 0;      // errno of a failed write to the file
+};
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+size_t onGetData(char* data, size_t, size_t size, void* userdata) {
+    auto& t = *static_cast<GetTransfer*>(userdata);
+    if (!t.success) {
+        long status = 0;
+        curl_easy_getinfo(t.handle, CURLINFO_RESPONSE_CODE, &status);
+        t.success = status >= 200 && status <= 299;
+    }
+    if (!*t.success) {
+        // An error page: its start is enough to say what went wrong.
+        const std::uint64_t cap = std::min<std::uint64_t>(t.maxBytes, kMaxReplyBytes);
+        const size_t room = static_cast<size_t>(cap - t.memory.size());
+        t.memory.append(data, std::min(size, room));
+        if (size > room) {
+            t.truncated = true;
+            return 0;
+        }
+        return size;
+    }
+    if (size > t.maxBytes - t.received) {
+        t.overCap = true;
+        return 0;
+    }
+    t.received += size;
+    if (t.fd < 0) {
+        t.memory.append(data, size);
+    } else if (!writeAll(t.fd, data, size)) {
+        t.writeError = errno;
+        return 0;
+    }
+    return size;
+}
+
+HttpResponse getOnce(const HttpRequest& request, const std::string& caFile, GetTransfer& transfer) {
+    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        throw HttpError("could not create a libcurl handle");
+    }
+    CURL* h = curl.get();
+    transfer.handle = h;
+    HeaderList headers(nullptr, &curl_slist_free_all);
+    if (!request.headers.empty())
+        headers = makeHeaderList(request);
+    Transfer head;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    long tlsVersions = CURL_SSLVERSION_TLSv1_2;
+    if (request.tls12Only) {
+        tlsVersions |= CURL_SSLVERSION_MAX_TLSv1_2;
+    }
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersions);
+    if (!caFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+    }
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    if (headers)
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onGetData);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeaderLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
+
+    const CURLcode result = curl_easy_perform(h);
+    if (result == CURLE_WRITE_ERROR && transfer.overCap) {
+        throw HttpError(replyTooLongText(request.url, transfer.maxBytes));
+    }
+    if (result == CURLE_WRITE_ERROR && transfer.writeError != 0) {
+        throw HttpError("O arquivo baixado não pôde ser gravado (" +
+                        std::string(std::strerror(transfer.writeError)) + ")");
+    }
+    const bool errorPageCut = result == CURLE_WRITE_ERROR && transfer.truncated;
+    if (result != CURLE_OK && !errorPageCut) {
+        throw failureOf(
+            h, result, errorText,
+            {request.url, caFile, request.connectTimeoutSeconds, request.totalTimeoutSeconds});
+    }
+    HttpResponse response;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    const char* contentType = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+    if (contentType != nullptr) {
+        response.contentType = contentType;
+    }
+    response.statusLine = std::move(head.statusLine);
+    response.truncated = transfer.truncated;
+    response.body = std::move(transfer.memory);
+    return response;
+}
+
+}  // namespace
+
+HttpResponse HttpsClient::get(const HttpRequest& request, std::size_t maxBytes) const {
+    checkAddress(request.url);
+    GetTransfer transfer;
+    transfer.maxBytes = maxBytes;
+    return getOnce(request, m_caFile, transfer);
+}
+
+HttpResponse HttpsClient::getToFile(const HttpRequest& request, const std::filesystem::path& file,
+                                    std::uint64_t maxBytes) const {
+    checkAddress(request.url);
+    // O_EXCL: never an existing file, nor a link placed at the name.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw HttpError("O arquivo " + file.string() + " não pôde ser criado (" +
+                        std::strerror(errno) + ")");
+    }
+    GetTransfer transfer;
+    transfer.fd = fd;
+    transfer.maxBytes = maxBytes;
+    std::error_code ignored;
+    HttpResponse response;
+    try {
+        response = getOnce(request, m_caFile, transfer);
+    } catch (...) {
+        ::close(fd);
+        std::filesystem::remove(file, ignored);
+        throw;
+    }
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    if (!isSuccess(response) || !closed)
+        std::filesystem::remove(file, ignored);
+    if (isSuccess(response) && !closed) {
+        throw HttpError("O arquivo baixado não pôde ser gravado (" +
+                        std::string(std::strerror(closeError)) + ")");
+    }
+    return response;
 }
 
 }  // namespace corvexa::net

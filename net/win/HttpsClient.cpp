@@ -14,6 +14,7 @@
 #include "core/win/WideText.h"
 #include "net/CharsetDecoding.h"
 #include "net/RedirectRule.h"
+#include "net/ReplyLimit.h"
 #include "net/RequestBody.h"
 #include "net/Url.h"
 #include "net/win/CaFileTrust.h"
@@ -275,22 +276,11 @@ Handle startRequest(const Exchange& exchange, HINTERNET connection, const wchar_
     return handle;
 }
 
-Answer finishRequest(const Exchange& exchange, HINTERNET h, RequestBody& body) {
-    body.rewind();
-    std::vector<char> piece(64 * 1024);
-    for (std::size_t got; (got = body.read(piece.data(), piece.size())) != 0;) {
-        for (std::size_t at = 0; at < got;) {
-            exchange.giveTheRestOfTheTime(h, 0);
-            DWORD written = 0;
-            if (!WinHttpWriteData(h, piece.data() + at, static_cast<DWORD>(got - at), &written))
-                exchange.failLast();
-            at += written;
-        }
-    }
+// Waits for the response and reads its status line and headers.
+Answer receiveHead(const Exchange& exchange, HINTERNET h) {
     exchange.giveTheRestOfTheTime(h, 0);
     if (!WinHttpReceiveResponse(h, nullptr))
         exchange.failLast();
-
     Answer answer;
     HttpResponse& response = answer.response;
     DWORD status = 0;
@@ -303,6 +293,23 @@ Answer finishRequest(const Exchange& exchange, HINTERNET h, RequestBody& body) {
                           std::to_string(status) + (reason.empty() ? "" : " " + narrow(reason));
     response.contentType = narrow(queryText(h, WINHTTP_QUERY_CONTENT_TYPE));
     answer.location = narrow(queryText(h, WINHTTP_QUERY_LOCATION));
+    return answer;
+}
+
+Answer finishRequest(const Exchange& exchange, HINTERNET h, RequestBody& body) {
+    body.rewind();
+    std::vector<char> piece(64 * 1024);
+    for (std::size_t got; (got = body.read(piece.data(), piece.size())) != 0;) {
+        for (std::size_t at = 0; at < got;) {
+            exchange.giveTheRestOfTheTime(h, 0);
+            DWORD written = 0;
+            if (!WinHttpWriteData(h, piece.data() + at, static_cast<DWORD>(got - at), &written))
+                exchange.failLast();
+            at += written;
+        }
+    }
+    Answer answer = receiveHead(exchange, h);
+    HttpResponse& response = answer.response;
 
     // One byte past the cap tells a reply of exactly the cap from a longer one.
     std::string raw;
@@ -385,6 +392,122 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
             throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
         url = target;
     }
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(void* file) const { CloseHandle(file); }
+};
+using FileHandle = std::unique_ptr<void, FileCloser>;
+
+[[noreturn]] void failToWrite(DWORD error) {
+    throw HttpError("O arquivo baixado não pôde ser gravado (erro do Windows " +
+                    std::to_string(error) + ")");
+}
+
+// One GET: a 2xx body into `file` (when given) or memory, at most
+// `maxBytes` of it; another status's body in memory, cut at its cap.
+HttpResponse getOnce(const HttpRequest& request, const std::string& caFile, HANDLE file,
+                     std::uint64_t maxBytes) {
+    const std::unique_ptr<win::CaFileTrust> trust =
+        caFile.empty() ? nullptr : std::make_unique<win::CaFileTrust>(caFile);
+    const Deadline deadline(request.totalTimeoutSeconds);
+    const Address address = parseAddress(request.url);
+    const Exchange exchange{address, deadline};
+    const Handle connection(
+        WinHttpConnect(sessionFor(request.tls12Only), address.wideHost.c_str(), address.port, 0));
+    if (!connection)
+        exchange.failLast();
+    // Redirects stay off (startRequest): a 3xx is the answer.
+    const Handle handle = startRequest(exchange, connection.get(), L"GET", request, 0, trust.get());
+    HINTERNET h = handle.get();
+    Answer answer = receiveHead(exchange, h);
+    HttpResponse& response = answer.response;
+    const bool success = isSuccess(response);
+    const std::uint64_t cap =
+        success ? maxBytes : std::min<std::uint64_t>(maxBytes, kMaxReplyBytes);
+
+    std::vector<char> buffer(64 * 1024);
+    std::uint64_t received = 0;
+    for (;;) {
+        exchange.giveTheRestOfTheTime(h, 0);
+        // One byte past the cap tells a reply of exactly the cap from a longer one.
+        const std::uint64_t room = cap + 1 - received;
+        DWORD read = 0;
+        if (!WinHttpReadData(h, buffer.data(),
+                             static_cast<DWORD>(std::min<std::uint64_t>(room, buffer.size())),
+                             &read))
+            exchange.failLast();
+        if (read == 0)
+            break;
+        if (read > cap - received) {
+            if (success)
+                throw HttpError(replyTooLongText(request.url, maxBytes));
+            response.body.append(buffer.data(), static_cast<std::size_t>(cap - received));
+            response.truncated = true;
+            return std::move(response);
+        }
+        received += read;
+        if (!success || file == INVALID_HANDLE_VALUE) {
+            response.body.append(buffer.data(), read);
+            continue;
+        }
+        for (DWORD at = 0; at < read;) {
+            DWORD written = 0;
+            if (!WriteFile(file, buffer.data() + at, read - at, &written, nullptr))
+                failToWrite(GetLastError());
+            at += written;
+        }
+    }
+    // A connection closed early can read as the end of the body.
+    const std::string announced = narrow(queryText(h, WINHTTP_QUERY_CONTENT_LENGTH));
+    if (!announced.empty()) {
+        char* end = nullptr;
+        const unsigned long long length = std::strtoull(announced.c_str(), &end, 10);
+        if (end && *end == '\0' && length != received)
+            throw HttpError(replyCutShortText(request.url, received, length));
+    }
+    return std::move(response);
+}
+
+}  // namespace
+
+HttpResponse HttpsClient::get(const HttpRequest& request, std::size_t maxBytes) const {
+    checkAddress(request.url);
+    return getOnce(request, m_caFile, INVALID_HANDLE_VALUE, maxBytes);
+}
+
+HttpResponse HttpsClient::getToFile(const HttpRequest& request, const std::filesystem::path& file,
+                                    std::uint64_t maxBytes) const {
+    checkAddress(request.url);
+    // CREATE_NEW: never an existing file, nor a link placed at the name;
+    // shared with nobody while it is written.
+    FileHandle out(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (out.get() == INVALID_HANDLE_VALUE) {
+        out.release();
+        throw HttpError("O arquivo " + narrow(file.wstring()) +
+                        " não pôde ser criado (erro do Windows " + std::to_string(GetLastError()) +
+                        ")");
+    }
+    std::error_code ignored;
+    HttpResponse response;
+    try {
+        response = getOnce(request, m_caFile, out.get(), maxBytes);
+    } catch (...) {
+        out.reset();
+        std::filesystem::remove(file, ignored);
+        throw;
+    }
+    const BOOL flushed = FlushFileBuffers(out.get());
+    const DWORD error = GetLastError();
+    out.reset();
+    if (!isSuccess(response) || !flushed)
+        std::filesystem::remove(file, ignored);
+    if (isSuccess(response) && !flushed)
+        failToWrite(error);
+    return response;
 }
 
 }  // namespace corvexa::net

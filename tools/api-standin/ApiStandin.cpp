@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -103,6 +104,15 @@ Reply Reply::hang(std::chrono::milliseconds duration) {
     return reply;
 }
 
+Reply Reply::cutShort(std::string body, std::size_t announced, std::string contentType) {
+    Reply reply;
+    reply.kind = Kind::CutShort;
+    reply.body = std::move(body);
+    reply.announced = announced;
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
 Reply Reply::redirect(std::string location, int status, std::string body) {
     Reply reply;
     reply.kind = Kind::Redirect;
@@ -133,6 +143,7 @@ struct ApiStandin::Impl {
     std::condition_variable stopping;  // wakes hanging replies
     bool stopRequested = false;
     Reply defaultReply;
+    std::string filesDir;
     std::map<std::string, Reply> pathReplies;
     std::vector<RecordedRequest> recorded;
     std::vector<RecordedRequest> heads;
@@ -143,6 +154,7 @@ struct ApiStandin::Impl {
     void handle(const httplib::Request& req, std::string body, httplib::Response& res);
     void answer(const Reply& reply, const RecordedRequest& request, httplib::Response& res);
     void save(const RecordedRequest& request, int number) const;
+    std::optional<Reply> publishedFile(const RecordedRequest& request) const;
     bool servePage(const httplib::Request& req, httplib::Response& res);
 };
 
@@ -266,6 +278,9 @@ void ApiStandin::Impl::handle(const httplib::Request& req, std::string body,
         recorded.push_back(request);
         const auto own = pathReplies.find(request.path);
         reply = own != pathReplies.end() ? own->second : defaultReply;
+        if (reply.kind == Reply::Kind::Usual)
+            if (const auto file = publishedFile(request))
+                reply = *file;
         if (const std::string* document = formField(request, "json")) {
             const std::string* email = formField(request, "email");
             lastDashboard = DashboardReceipt{*document, email ? *email : "", localTimeNow()};
@@ -297,6 +312,19 @@ void ApiStandin::Impl::answer(const Reply& reply, const RecordedRequest& request
                 res.set_content(reply.body, reply.contentType.c_str());
             }
             return;
+        case Reply::Kind::CutShort: {
+            res.status = 200;
+            const std::string body = reply.body;
+            // Returning false after the bytes ends the connection short of
+            // the promised length.
+            res.set_content_provider(reply.announced, reply.contentType,
+                                     [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset < body.size())
+                                             sink.write(body.data() + offset, body.size() - offset);
+                                         return false;
+                                     });
+            return;
+        }
         case Reply::Kind::Hang: {
             std::unique_lock lock(mutex);
             stopping.wait_for(lock, reply.hangFor, [this] { return stopRequested; });
@@ -325,6 +353,20 @@ void ApiStandin::Impl::save(const RecordedRequest& request, int number) const {
         std::snprintf(name, sizeof name, "request-%04d.json", number);
         writeFile(std::filesystem::path(options.saveDir) / name, *document);
     }
+}
+
+std::optional<Reply> ApiStandin::Impl::publishedFile(const RecordedRequest& request) const {
+    if (filesDir.empty() || request.method != "GET" || request.path.size() < 2 ||
+        request.path.find("..") != std::string::npos)
+        return std::nullopt;
+    const std::filesystem::path file =
+        std::filesystem::path(filesDir) / std::filesystem::path(request.path.substr(1));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return Reply::fixed(404, "Not Found", "text/plain");
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Reply::fixed(200, std::move(bytes), "application/octet-stream");
 }
 
 // The dashboard page answers GETs of its own paths unless a test gave those
@@ -369,6 +411,11 @@ const std::string& ApiStandin::caPem() const {
 void ApiStandin::setReply(Reply reply) {
     std::lock_guard lock(m_impl->mutex);
     m_impl->defaultReply = std::move(reply);
+}
+
+void ApiStandin::setFilesDir(std::string folder) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->filesDir = std::move(folder);
 }
 
 void ApiStandin::setReply(const std::string& path, Reply reply) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ namespace corvexa::standin {
 
 // What the stand-in answers.
 struct Reply {
-    enum class Kind { Usual, Fixed, Hang, Redirect };
+    enum class Kind { Usual, Fixed, Hang, Redirect, CutShort };
 
     Kind kind = Kind::Usual;
     int status = 200;
@@ -20,6 +21,7 @@ struct Reply {
     std::string contentType = "text/html; charset=UTF-8";
     std::string location;                 // Redirect, with body when it is set
     std::chrono::milliseconds hangFor{};  // Hang
+    std::size_t announced = 0;            // CutShort: the Content-Length promised
 
     // 200 with "1" to a form post (the reporting API's "accepted") and "OK"
     // to anything else, such as a JSON feed.
@@ -30,6 +32,10 @@ struct Reply {
     // stops: longer than a client's time-out, it looks like a hung server.
     static Reply hang(std::chrono::milliseconds duration);
     static Reply redirect(std::string location, int status = 302, std::string body = {});
+    // 200 announcing `announced` bytes, then `body` (shorter) and the
+    // connection closed: a download cut short.
+    static Reply cutShort(std::string body, std::size_t announced,
+                          std::string contentType = "application/octet-stream");
 };
 
 using NameValues = std::vector<std::pair<std::string, std::string>>;
@@ -81,6 +87,10 @@ public:
     void setReply(Reply reply);
     // The reply for requests to this exact path (no query).
     void setReply(const std::string& path, Reply reply);
+    // Set, a GET given the usual reply is answered as an update server does:
+    // with the bytes of the file its path names in `folder` as they are
+    // then, or 404 when there is none.
+    void setFilesDir(std::string folder);
 
     std::vector<RecordedRequest> requests() const;
     // Every request whose line and headers arrived, whether or not a whole

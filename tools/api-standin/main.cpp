@@ -32,6 +32,8 @@ constexpr const char* kUsage =
     "  --content-type T    Content-Type of --status/--body replies\n"
     "  --hang SECONDS      wait this long before answering\n"
     "  --redirect URL      answer 302 with Location URL\n"
+    "  --files DIR         answer a GET of /NAME with the file DIR/NAME (an update\n"
+    "                      server: manifest, signature, installer)\n"
     "Without a reply option: \"1\" to form posts, \"OK\" to anything else.\n"
     "GET / or /painel shows the last dashboard document received.\n"
     "Prints \"ready port=N url=... ca=...\" once serving; stops on SIGINT or SIGTERM.\n";
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     int status = 200;
     std::string body;
     std::string contentType = "text/html; charset=UTF-8";
+    std::string filesDir;
 
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -70,9 +73,9 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        constexpr std::string_view kTakesValue[] = {"--port",         "--ca-file", "--save-dir",
-                                                    "--cert-host",    "--status",  "--body",
-                                                    "--content-type", "--hang",    "--redirect"};
+        constexpr std::string_view kTakesValue[] = {
+            "--port", "--ca-file",      "--save-dir", "--cert-host", "--status",
+            "--body", "--content-type", "--hang",     "--redirect",  "--files"};
         if (std::find(std::begin(kTakesValue), std::end(kTakesValue), option) ==
             std::end(kTakesValue)) {
             usageError("unknown option " + option);
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
             fixedReply = true;
         } else if (option == "--content-type") {
             contentType = value;
+        } else if (option == "--files") {
+            filesDir = value;
         } else if (option == "--hang") {
             reply = Reply::hang(std::chrono::seconds(toNumber(value, option)));
         } else {  // --redirect
@@ -121,6 +126,7 @@ int main(int argc, char** argv) {
     try {
         ApiStandin standin(options);
         standin.setReply(reply);
+        standin.setFilesDir(filesDir);
         std::cout << "ready port=" << standin.port() << " url=" << standin.baseUrl()
                   << " ca=" << std::filesystem::absolute(options.caFile).string() << std::endl;
         int received = 0;
