@@ -6,6 +6,7 @@
 #include "document/GerarJSON.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
+#include "platform/SyncRunMark.h"
 #include "sync/ProgramaFeeds.h"
 #include "sync/log/OutcomeLines.h"
 
@@ -63,6 +64,8 @@ std::optional<std::string> SyncRun::buildDocument(const SyncEntrada& entrada) {
 }
 
 SyncSaida SyncRun::run(const SyncEntrada& entrada) {
+    // The update task waits for a run that holds it (on the thread that runs).
+    const auto marca = platform::SyncRunMark::hold();
     SyncSaida saida;
     if (!m_networkTest(entrada.api))
         return saida;
