@@ -52,6 +52,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!setModo(CommandLine::Modo::Check, arg)) {
                 return invalid("apenas um modo por vez: " + arg);
             }
+        } else if (arg == "--update") {
+            if (!setModo(CommandLine::Modo::Update, arg)) {
+                return invalid("apenas um modo por vez: " + arg);
+            }
+        } else if (arg == "--now") {
+            line.now = true;
         } else if (arg == "--full-period") {
             line.fullPeriod = true;
         } else {
@@ -63,6 +69,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (line.fullPeriod && line.modo != CommandLine::Modo::SyncOnce &&
         line.modo != CommandLine::Modo::Help && line.modo != CommandLine::Modo::Version) {
         return invalid("--full-period vale apenas com --sync-once");
+    }
+    if (line.now && line.modo != CommandLine::Modo::Update &&
+        line.modo != CommandLine::Modo::Help && line.modo != CommandLine::Modo::Version) {
+        return invalid("--now vale apenas com --update");
+    }
+    // The update reads the program folder alone: the settings folder is the
+    // users', and the update runs with the system's rights.
+    if (line.configDir && line.modo == CommandLine::Modo::Update) {
+        return invalid("--update não usa --config-dir: lê apenas a pasta do programa");
     }
     return line;
 }
@@ -76,6 +91,9 @@ std::string usageText() {
            "  --sync-once          faz uma sincronização, como o botão, e termina\n"
            "  --full-period        com --sync-once: envia o período completo\n"
            "  --check              verifica a instalação sem enviar nada\n"
+           "  --update             procura uma versão nova (uma vez por dia, das 07:00 às\n"
+           "                       21:59, fora de uma sincronização) e, no Windows, a instala\n"
+           "  --now                com --update: procura já, a qualquer hora\n"
            "  --version            mostra a versão do programa\n"
            "  --help               mostra esta ajuda\n"
            "\n"
@@ -83,7 +101,12 @@ std::string usageText() {
            "  0  tudo o que a sincronização tinha a enviar foi aceito\n"
            "  1  o envio do painel foi recusado ou falhou, o documento não pôde ser montado,\n"
            "     ou não há conexão de rede\n"
-           "  3  o envio do painel foi aceito, mas ao menos um feed falhou ou não foi tentado\n";
+           "  3  o envio do painel foi aceito, mas ao menos um feed falhou ou não foi tentado\n"
+           "\n"
+           "Códigos de saída de --update:\n"
+           "  0  nada recusado: sem verificação a fazer, nenhuma versão nova, ou o instalador\n"
+           "     da versão nova foi iniciado\n"
+           "  1  a versão anunciada foi recusada ou a verificação falhou (veja o log)\n";
 }
 
 std::string versionText(const std::string& version) {

@@ -10,10 +10,11 @@ namespace corvexa::shell {
 // Options for installers, servers and tests. With none, the desktop program
 // starts as usual.
 struct CommandLine {
-    enum class Modo { Desktop, PrintDashboard, SyncOnce, Check, Help, Version, Invalid };
+    enum class Modo { Desktop, PrintDashboard, SyncOnce, Check, Update, Help, Version, Invalid };
     Modo modo = Modo::Desktop;
     std::optional<std::filesystem::path> configDir;
     bool fullPeriod = false;
+    bool now = false;  // --update --now
     std::string erro;  // for Invalid
 };
 

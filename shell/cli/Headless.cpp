@@ -7,6 +7,7 @@
 #include "document/GerarJSON.h"
 #include "platform/Platform.h"
 #include "shell/cli/InstallationCheck.h"
+#include "shell/cli/UpdateCommand.h"
 #include "sync/MetricSnapshot.h"
 #include "sync/Programa.h"
 #include "sync/SyncRun.h"
@@ -78,6 +79,10 @@ int syncOnce(Programa& programa, bool fullPeriod) {
 }  // namespace
 
 int runHeadless(const CommandLine& line, const std::filesystem::path& programFolder) {
+    // Before any settings folder is chosen (or seeded): the update reads
+    // the program folder alone.
+    if (line.modo == CommandLine::Modo::Update)
+        return runUpdate(programFolder, line.now);
     const Pastas pastas = pastasDoPrograma(programFolder, line.configDir);
     SystemClock clock;
     if (line.modo == CommandLine::Modo::Check) {

@@ -20,6 +20,13 @@ TEST(CommandLine, ChoosesTheModeAndRefusesWhatItDoesNotKnow) {
         {{"--check", "--sync-once"}, Modo::Invalid},
         {{"--versao"}, Modo::Invalid},
         {{"--config-dir"}, Modo::Invalid},
+        {{"--update"}, Modo::Update},
+        {{"--now", "--update"}, Modo::Update},
+        {{"--now"}, Modo::Invalid},
+        {{"--sync-once", "--now"}, Modo::Invalid},
+        {{"--update", "--check"}, Modo::Invalid},
+        // The update task reads the program folder alone.
+        {{"--update", "--config-dir", "/x"}, Modo::Invalid},
     };
     for (const auto& c : cases) {
         std::string args;
@@ -28,6 +35,7 @@ TEST(CommandLine, ChoosesTheModeAndRefusesWhatItDoesNotKnow) {
         EXPECT_EQ(parseCommandLine(c.args).modo, c.modo) << args;
     }
     EXPECT_NE(usageText().find("--version"), std::string::npos);
+    EXPECT_TRUE(parseCommandLine({"--update", "--now"}).now);
 }
 
 TEST(CommandLine, VersionTextNamesTheProgram) {
