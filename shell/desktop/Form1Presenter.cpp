@@ -121,6 +121,8 @@ void Form1Presenter::FormCreate() {
         m_view.mostrarJanela();
     }
     m_view.definirTexto(Controle::Labversao, Programa::textoVersao(platform::programVersion()));
+    mostrarAtualizacao();
+    verificarAtualizacao();
 }
 
 void Form1Presenter::abreConfig() {
@@ -143,6 +145,9 @@ void Form1Presenter::abreConfig() {
 }
 
 void Form1Presenter::FormShow() {
+    // What the update task (or the last check) did since the window last showed.
+    mostrarAtualizacao();
+    verificarAtualizacao();
     // Refreshes vCNPJ on the worker, behind any run that uses the database.
     auto empresa = std::make_shared<Empresa>();
     Programa* programa = m_programa.get();

@@ -16,11 +16,13 @@
 #include "shell/desktop/SerialWorker.h"
 #include "shell/desktop/SyncStatus.h"
 #include "shell/desktop/TrayLook.h"
-#include "sync/log/LogFile.h"
 #include "sync/CompanyRegistration.h"
 #include "sync/Countdown.h"
 #include "sync/Programa.h"
 #include "sync/SyncRun.h"
+#include "sync/log/LogFile.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateState.h"
 
 namespace corvexa::shell {
 
@@ -105,6 +107,11 @@ public:
     void setTesteDeRede(std::function<bool(const std::string& api)> teste) {
         m_testeDeRede = std::move(teste);
     }
+    // Where updates come from, instead of the installation's channel
+    // (updateChannelOf); before FormCreate.
+    void setCanalDeAtualizacao(update::UpdateChannel canal) {
+        m_canalDeAtualizacao = std::move(canal);
+    }
 
 private:
     // The tests' window into the engine; defined in the tests alone.
@@ -157,6 +164,12 @@ private:
     void ShowApplication();
     void ChangeStatusWindow();
 
+    // Updates: the line under the version, from the last check's state;
+    // on Linux the window's own daily check (on Windows a task of the
+    // system's checks and installs, see shell/cli/UpdateCommand.h).
+    void mostrarAtualizacao();
+    void verificarAtualizacao();
+
     // Company boxes.
     DadosEmpresa dadosDasCaixas() const;
     void preencherEmpresa(const Empresa& empresa);
@@ -191,6 +204,11 @@ private:
     bool m_preenchendo = false;     // the presenter itself is filling the company boxes
     bool m_fechada = false;
     std::function<bool(const std::string&)> m_testeDeRede;
+    std::optional<update::UpdateChannel> m_canalDeAtualizacao;
+    std::filesystem::path m_estadoDaAtualizacao;
+    update::UpdateState m_ultimaAtualizacao;
+    bool m_atualizacaoNaFila = false;
+    DateTime m_horaDaTentativa;  // the hour of the window's last update check
 };
 
 }  // namespace corvexa::shell

@@ -137,8 +137,10 @@ void Form1Presenter::Timer1Timer() {
         return;
     const Countdown::Acao acao = m_contagem.tick(m_clock.now());
     m_view.definirTexto(Controle::lbcontagem, m_contagem.rotulo());
-    if (acao == Countdown::Acao::Nenhuma)
+    if (acao == Countdown::Acao::Nenhuma) {
+        verificarAtualizacao();
         return;
+    }
     m_view.pararTimer();
     if (acao == Countdown::Acao::SincronizarReiniciar) {
         iniciarSync(true);

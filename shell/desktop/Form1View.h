@@ -19,7 +19,7 @@ namespace corvexa::shell {
 // clang-format off
 #define CORVEXA_FORM1_CONTROLES(X)                                                         \
     /* Top row and status. */                                                              \
-    X(Labversao) X(lbStatus) X(btSair)                                                     \
+    X(Labversao) X(lbAtualizacao) X(lbStatus) X(btSair)                                    \
     /* "Configurações". */                                                                 \
     X(pnEmail) X(lb_api) X(edt_api) X(lbAvisoApi) X(editMinutos) X(btn_ligar)             \
     X(btnDesligar) X(chkIniciarWindows) X(chk_notificacao) X(chkSincVendas) X(chkSincNFe) \

@@ -12,6 +12,7 @@
 #include "tests/presenter/VistaDeTeste.h"
 #include "tests/support/Form1PresenterProbe.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UpdateKey.h"
 #include "tools/api-standin/ApiStandin.h"
 
 namespace corvexa::shell::presenter {
@@ -31,13 +32,17 @@ protected:
         std::ofstream(config.path() / "app.ini") << "[config]\n" << linhas << "\n";
     }
 
-    Form1Presenter& abrir(bool bandeja = true) {
+    // `antes` sets the presenter up before its start-up.
+    Form1Presenter& abrir(bool bandeja = true,
+                          const std::function<void(Form1Presenter&)>& antes = {}) {
         presenter.reset();
         sistema = std::make_unique<SistemaDeTeste>(*vista, config.path());
         presenter = std::make_unique<Form1Presenter>(
             *vista, Pastas{platform::programFolder(), config.path()}, clock, bandeja, nullptr,
             config.path() / "Corvexa.log", sistema.get());
         vista->presenter = presenter.get();
+        if (antes)
+            antes(*presenter);
         presenter->FormCreate();
         return *presenter;
     }
@@ -99,6 +104,8 @@ TEST_F(Form1PresenterTest, StartUpFollowsTheStoredSwitch) {
         EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
         EXPECT_EQ(vista->dica, "Corvexa");
         EXPECT_EQ(vista->texto(Controle::Labversao).rfind("Versão: ", 0), 0u);
+        // The shipped app.ini names no update server.
+        EXPECT_EQ(vista->texto(Controle::lbAtualizacao), "Atualização automática desligada.");
         // The connection is the worker's: its failure reaches the panel
         // only through the interface thread.
         ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));
@@ -497,6 +504,82 @@ TEST_F(Form1PresenterTest, RegistrationPostsNothingWhileARequiredBoxIsEmpty) {
         vista->log.clear();
     }
 }
+
+#ifndef _WIN32
+// The Linux window checks for updates itself, once a day inside the sync
+// hours, on its worker: it says what was announced and never downloads.
+TEST_F(Form1PresenterTest, TheWindowSaysOnceADayWhatTheUpdateServerAnnounces) {
+    const std::filesystem::path publicado = config.path() / "publicado";
+    std::filesystem::create_directories(publicado / "corvexa");
+    standin::StandinOptions opcoes;
+    opcoes.caFile = (config.path() / "ca.pem").string();
+    standin::ApiStandin servidor(opcoes);
+    servidor.setFilesDir(publicado.string());
+    const corvexa::testing::UpdateKey chave;
+    const std::string manifesto =
+        corvexa::testing::manifestText("99.0", "Corvexa-Setup-99.0.exe", 10, std::string(64, 'a'));
+    std::ofstream(publicado / "corvexa" / "atualizacao.txt") << manifesto;
+    std::ofstream(publicado / "corvexa" / "atualizacao.txt.sig") << chave.sign(manifesto);
+    update::UpdateChannel canal{servidor.baseUrl() + "/corvexa/atualizacao.txt", opcoes.caFile,
+                                chave.publicKey()};
+    const std::string anuncio = "Nova versão 99.0 anunciada: atualize pelo gerenciador de pacotes.";
+    const auto anuncios = [&] { return std::count(vista->log.begin(), vista->log.end(), anuncio); };
+
+    comAppIni("ligado=S\ntempo=5");
+    Form1Presenter& p =
+        abrir(true, [&](Form1Presenter& novo) { novo.setCanalDeAtualizacao(canal); });
+    ASSERT_TRUE(esperar([&] { return anuncios() == 1 && !p.emExecucao(); }));
+    ASSERT_TRUE(p.terminarTrabalho(30000));
+    p.drenar();
+    EXPECT_EQ(vista->texto(Controle::lbAtualizacao),
+              "Atualização (15/06/2026 10:15:00): " + anuncio);
+    EXPECT_EQ(servidor.requests().size(), 2u);
+
+    // The rest of the day: ticks and showing the window ask nothing more.
+    const auto passar = [&](const DateTime& quando) {
+        clock.set(quando);
+        p.Timer1Timer();
+        p.FormShow();
+        EXPECT_TRUE(p.terminarTrabalho(30000));
+        p.drenar();
+    };
+    passar({2026, 6, 15, 21, 59, 0, 0});
+    passar({2026, 6, 16, 6, 59, 0, 0});
+    EXPECT_EQ(servidor.requests().size(), 2u);
+    passar({2026, 6, 16, 7, 0, 0, 0});
+    EXPECT_EQ(servidor.requests().size(), 4u);
+    EXPECT_EQ(anuncios(), 2);
+    EXPECT_EQ(vista->texto(Controle::lbAtualizacao),
+              "Atualização (16/06/2026 07:00:00): " + anuncio);
+
+    // A server the window cannot reach is tried again in the next hour, not
+    // at every tick.
+    canal.caFile.clear();
+    presenter.reset();
+    vista = std::make_unique<VistaDeTeste>();
+    std::filesystem::remove(config.path() / "estado-atualizacao.ini");
+    clock.set({2026, 6, 17, 10, 15, 0, 0});
+    Form1Presenter& q =
+        abrir(true, [&](Form1Presenter& novo) { novo.setCanalDeAtualizacao(canal); });
+    const auto falhas = [&] {
+        return std::count_if(vista->log.begin(), vista->log.end(), [](const std::string& linha) {
+            return linha.rfind("Verificação de atualização sem resposta", 0) == 0;
+        });
+    };
+    ASSERT_TRUE(esperar([&] { return falhas() == 1; }));
+    for (const DateTime& quando :
+         {DateTime{2026, 6, 17, 10, 16, 0, 0}, DateTime{2026, 6, 17, 10, 59, 59, 0}}) {
+        clock.set(quando);
+        q.Timer1Timer();
+    }
+    EXPECT_TRUE(q.terminarTrabalho(30000));
+    q.drenar();
+    EXPECT_EQ(falhas(), 1);
+    clock.set({2026, 6, 17, 11, 0, 0, 0});
+    q.Timer1Timer();
+    EXPECT_TRUE(esperar([&] { return falhas() == 2; }));
+}
+#endif
 
 }  // namespace
 }  // namespace corvexa::shell::presenter

@@ -42,7 +42,8 @@ const std::array kTabela = {
     // Top row.
     LinhaDeControle{P::Janela, kStatic, L"Corvexa", kRotulo | SS_NOTIFY, 0, 8, 6, 104, 32, kIdLabel3, kFixo, Fonte::Titulo},
     LinhaDeControle{P::Janela, kStatic, L"", SS_ICON | SS_REALSIZECONTROL | kVisivel, 0, 116, 6, 32, 32, kIdImage1},
-    LinhaDeControle{P::Janela, kStatic, L"Versão", kRotulo, 0, 156, 6, 300, 32, id(C::Labversao)},
+    LinhaDeControle{P::Janela, kStatic, L"Versão", kRotulo, 0, 156, 4, 356, 18, id(C::Labversao)},
+    LinhaDeControle{P::Janela, kStatic, L"", kRotulo | SS_ENDELLIPSIS, 0, 156, 22, 356, 16, id(C::lbAtualizacao)},
     LinhaDeControle{P::Janela, kButton, L"Sair do Corvexa", BS_PUSHBUTTON | WS_TABSTOP, 0, 518, 9, 120, 26, id(C::btSair), kMoveX, Fonte::Mensagem, Cor::Normal, L"Sem bandeja do sistema: encerra o programa"},
     LinhaDeControle{P::Janela, kButton, L"", BS_PUSHBUTTON | BS_ICON | BS_FLAT | WS_TABSTOP | kVisivel, 0, 646, 6, 32, 32, kIdBtFechar, kMoveX, Fonte::Mensagem, Cor::Normal, L"Minimizar para a bandeja"},
 
