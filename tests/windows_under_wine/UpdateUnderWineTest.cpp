@@ -2,8 +2,9 @@
 // manifest from the stand-in, downloads a newer installer (the same program
 // one version on, built by scripts/test-windows), checks it and runs it,
 // as the update task does; a refusal leaves the installation as it was.
-// The suite installs into the suite's own Wine prefix, whose persistent
-// server keeps each program start short, and leaves it as it found it.
+// It installs into the prefix of the whole Wine run (scripts/test-windows'),
+// whose persistent server keeps each program start near a second, and
+// leaves it without Corvexa, as it found it.
 // Wine shows neither the system account's rights nor the folders'
 // permissions: docs/updates.md says how those were reasoned about.
 #include <gmock/gmock.h>
