@@ -57,6 +57,10 @@ constexpr std::pair<FailureKind, std::string_view> kSentences[] = {
      "Nenhum servidor nem motor do Firebird pôde abrir o banco de dados: com IP vazio o arquivo "
      "é aberto nesta máquina, o que a biblioteca cliente instalada não faz; informe IP (e PORT) "
      "no Banco.ini"},
+    {FailureKind::DatabaseTypeUnknown,
+     "O servidor do banco de dados enviou um tipo de dado que a biblioteca cliente do Firebird "
+     "não lê (Firebird 4 ou mais novo): nenhum valor foi lido; ponha DataTypeCompatibility = "
+     "3.0 no firebird.conf do servidor"},
     {FailureKind::SettingsReadOnly,
      "O arquivo de configurações {file} é somente leitura: nada foi gravado; tire a proteção "
      "contra gravação e salve de novo"},

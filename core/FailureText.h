@@ -30,6 +30,7 @@ enum class FailureKind {
     DatabaseServerUnreachable,  // the database server refused or cannot be reached
     DatabaseConnectionLost,     // the connection to the database server broke
     DatabaseUnavailable,        // no server nor embedded engine could open it
+    DatabaseTypeUnknown,        // the server sent a type the client library cannot read
     SettingsReadOnly,           // the settings file is read-only
     SettingsNotSaved,           // the settings file could not be written (keep last)
 };

@@ -14,6 +14,11 @@ constexpr std::size_t kMaxCachedStatements = 256;
 constexpr unsigned kDialect = 3;
 constexpr const char* kExpiredText =
     "O banco de dados não respondeu no tempo limite: operação cancelada";
+// "Statement level timeout expired" (isc_req_stmt_timeout), the end of a
+// statement that ran past SET STATEMENT TIMEOUT on Firebird 4 and later. The
+// 3.0 client library has neither the code nor its message ("unknown ISC
+// error"), so it is named here.
+constexpr std::intptr_t kStatementTimedOut = 335545128;
 
 }  // namespace
 
@@ -73,6 +78,10 @@ void Connection::open() {
             dpb->insertString(&status, isc_dpb_password, m_settings.password.c_str());
         }
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        // No AuthClient is named: the client library's own list ends in
+        // Legacy_Auth, the only login a Firebird 2.5 server knows (3.0 and
+        // later take Srp first). Wire encryption likewise stays the client's
+        // default, "Enabled", which 2.5 (without any) accepts too.
         if (m_connectSeconds > 0) {
             // A host that accepts the connection but never answers would
             // otherwise hold the attach for minutes.
@@ -125,9 +134,10 @@ void Connection::attach(std::vector<unsigned char> parameters) {
 }
 
 void Connection::limitStatementTime() {
-    // Firebird 4 and later end a statement that runs too long themselves;
-    // older servers do not know the statement, and the run's deadline
-    // cancels it from outside instead.
+    // Firebird 4 and later end a statement that runs too long themselves,
+    // also one whose client is gone (a link the run's deadline cut); 2.5 and
+    // 3.0 refuse the statement ("Token unknown"), and there the run's
+    // deadline alone cancels from outside.
     if (m_statementSeconds == 0)
         return;
     const std::string sql =
@@ -138,9 +148,15 @@ void Connection::limitStatementTime() {
 }
 
 void Connection::bindLegacyTypes() {
-    // Firebird 4 and later may hand out 128-bit integers, DECFLOAT and
-    // time-zone types; asking for the older forms keeps sums exact decimals.
-    // Older servers do not know the statement, which is fine.
+    // Firebird 4 and later hand out types the 3.0 client library cannot
+    // read: a sum (or product) over NUMERIC(18,x) is a 128-bit integer; a
+    // DECFLOAT, and CURRENT_TIMESTAMP with its time zone, come where a
+    // statement asks for them (none of ours does today). Asked for the older
+    // forms, the server sends 64-bit scaled integers, exact as before. 2.5
+    // and 3.0 refuse these statements ("Token unknown"), which is fine: they
+    // have no such types. Should a 4.0+ server refuse them, a statement that
+    // yields such a column fails as a whole ("Data type unknown", see
+    // FirebirdStatus.cpp): no figure comes out wrong.
     static const char* const kBinds[] = {"SET BIND OF INT128 TO LEGACY",
                                          "SET BIND OF DECFLOAT TO LEGACY",
                                          "SET BIND OF TIME ZONE TO LEGACY"};
@@ -179,7 +195,14 @@ void Connection::dropIfGone() noexcept {
         return;
     Status status(m_client->master());
     try {
-        m_attachment->ping(&status);
+        // Any round trip to the server will do. Not IAttachment::ping: the
+        // 3.0 client refuses it on a Firebird 2.5 server (its older protocol
+        // lacks the call: "feature is not supported") and closes the
+        // attachment as it refuses, which left every later statement with an
+        // invalid handle. An information request reaches every version.
+        const unsigned char items[] = {isc_info_ods_version, isc_info_end};
+        unsigned char answer[16];
+        m_attachment->getInfo(&status, sizeof items, items, sizeof answer, answer);
     } catch (const DbError& e) {
         if (e.linkLost() && !m_expired) {
             dropCursors();
@@ -215,6 +238,11 @@ DbError Connection::failure(const DbError& error) {
     noteFailure(error);
     if (m_expired)
         return DbError(kExpiredText, DbError::Kind::TimeUp);
+    if (error.holds(kStatementTimedOut)) {
+        // The server's own limit (Firebird 4 and later): the run's time is
+        // up as well, it only came first.
+        return DbError(kExpiredText, DbError::Kind::TimeUp);
+    }
     return error;
 }
 
@@ -225,7 +253,8 @@ void Connection::expire(bool abort) noexcept {
         m_pendingAttach->giveUp();
     if (!m_attachment)
         return;
-    // Fails when nothing runs, or when the link is already gone.
+    // Fails when nothing runs, or when the link is already gone. Servers from
+    // 2.5 on take the cancel (it came with their protocol).
     QuietStatus status(m_client->master());
     m_attachment->cancelOperation(&status, abort ? fb_cancel_abort : fb_cancel_raise);
 }

@@ -59,11 +59,21 @@ constexpr std::pair<DbError::Kind, FailureKind> kSentences[] = {
     {DbError::Kind::ConnectionLost, FailureKind::DatabaseConnectionLost},
 };
 
-std::optional<FailureKind> sentenceOf(DbError::Kind kind) {
+std::optional<FailureKind> sentenceOf(DbError::Kind kind, const std::vector<std::intptr_t>& codes) {
     for (const auto& [k, sentence] : kSentences) {
         if (k == kind)
             return sentence;
     }
+    // "Data type unknown" alone, without the server's "Dynamic SQL Error"
+    // before it, is the client library's own: the server described a column
+    // of a type it does not know (a 3.0 client and a Firebird 4 or later
+    // server that did not take the session's SET BIND). A statement error
+    // still: the run goes on with the statements it can read.
+    const auto has = [&codes](std::intptr_t code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    if (has(isc_dsql_datatype_err) && !has(isc_dsql_error))
+        return FailureKind::DatabaseTypeUnknown;
     return std::nullopt;
 }
 
@@ -92,7 +102,7 @@ DbError dbErrorOf(Firebird::IStatus* status, Firebird::IUtil* util) {
     const std::string line = oneLine(buffer);
     std::vector<std::intptr_t> codes = errorCodes(status->getErrors());
     const DbError::Kind kind = kindOf(codes);
-    const auto sentence = sentenceOf(kind);
+    const auto sentence = sentenceOf(kind, codes);
     return DbError(sentence ? failureText(*sentence, {}, line) : line, kind, std::move(codes));
 }
 

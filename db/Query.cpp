@@ -146,6 +146,10 @@ std::string_view Field::rawText() const {
 }
 
 std::string Field::decodeText(std::string_view bytes) const {
+    // Every server from 2.5 to 5.0 sends a NONE column's bytes as they were
+    // stored and describes it as NONE whatever the connection's UTF8 asks
+    // for: only the CHARSET setting knows what they mean. Other columns come
+    // as UTF-8, turned so by the server.
     if (m_column->charset == kCharsetNone || m_column->charset == kCharsetOctets) {
         return toUtf8(bytes, m_query->m_connection.noneCharset());
     }
