@@ -50,13 +50,32 @@ int freeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-PrivateServer::PrivateServer() {
+PrivateServer::PrivateServer() : PrivateServer(std::filesystem::path()) {}
+
+PrivateServer::PrivateServer(const std::filesystem::path& tree) : m_tree(tree) {
     m_server.host = "127.0.0.1";
     m_server.port = std::to_string(freeLoopbackPort());
     m_server.password = kPassword;
     m_server.databaseFolder = m_folder.path() / "data";
     std::filesystem::create_directories(m_server.databaseFolder);
+    if (!m_tree.empty())
+        copyTree();
     start();
+}
+
+void PrivateServer::copyTree() {
+    // The tree as unpacked: what a running server left in it (its pid, log,
+    // lock and temporary files) stays behind.
+    namespace fs = std::filesystem;
+    fs::create_directories(serverFolder());
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_tree)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "lock" || name == "tmp" || name == "server.pid" ||
+            entry.path().extension() == ".log")
+            continue;
+        fs::copy(entry.path(), serverFolder() / name,
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
 }
 
 PrivateServer::~PrivateServer() {
@@ -68,19 +87,39 @@ PrivateServer::~PrivateServer() {
 }
 
 int PrivateServer::pid() const {
-    std::ifstream in(m_folder.path() / "fb" / "server.pid");
+    std::ifstream in(serverFolder() / "server.pid");
     int value = 0;
     in >> value;
     return value;
 }
 
 void PrivateServer::start() {
-    runScript("start '" + (m_folder.path() / "fb").string() + "' " + m_server.port + " '" +
-              m_server.password + "'");
+    const std::string arguments =
+        "'" + serverFolder().string() + "' " + m_server.port + " '" + m_server.password + "'";
+    if (m_tree.empty()) {
+        runScript("start " + arguments);
+        return;
+    }
+    // A killed server's lock files would be taken for a running one's.
+    std::filesystem::remove_all(serverFolder() / "lock");
+    const std::string command =
+        "'" + (m_tree.parent_path() / "start-server").string() + "' " + arguments;
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("start-server failed: " + command);
 }
 
 void PrivateServer::stop() {
-    runScript("stop '" + (m_folder.path() / "fb").string() + "'");
+    if (m_tree.empty()) {
+        runScript("stop '" + serverFolder().string() + "'");
+        return;
+    }
+    const int p = pid();
+    if (p <= 0 || ::kill(p, SIGTERM) != 0)
+        return;
+    for (int i = 0; i < 200 && alive(p); ++i)
+        ::usleep(50'000);
+    if (alive(p))
+        kill();
 }
 
 void PrivateServer::kill() {

@@ -13,6 +13,9 @@ namespace corvexa::testing {
 class PrivateServer {
 public:
     PrivateServer();
+    // A server of another version: a copy of its unpacked tree (see
+    // VersionServer::tree), run by the start-server beside that tree.
+    explicit PrivateServer(const std::filesystem::path& tree);
     ~PrivateServer();  // thaws and stops it
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -27,7 +30,10 @@ public:
 
 private:
     int pid() const;
+    std::filesystem::path serverFolder() const { return m_folder.path() / "fb"; }
+    void copyTree();
 
+    std::filesystem::path m_tree;  // empty: Debian's 3.0
     TempFolder m_folder;
     TestServer m_server;
     bool m_frozen = false;

@@ -103,6 +103,9 @@ TestDatabase::TestDatabase(const TestServer& server, const std::string& name,
         dpb->insertString(&status, isc_dpb_set_db_charset, charset.c_str());
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        // No disk flush per commit: a test database need not outlive a power
+        // cut, and laying out the ERP schema then takes a fraction of the time.
+        dpb->insertInt(&status, isc_dpb_force_write, 0);
         const std::string address = server.host + "/" + server.port + ":" + m_path.string();
         m_attachment = provider->createDatabase(
             &status, address.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
