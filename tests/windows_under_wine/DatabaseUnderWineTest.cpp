@@ -1,5 +1,6 @@
 // corvexa.com under Wine with the fbclient.dll built from Debian's sources
-// beside it, reading ERP databases on a Linux Firebird server on loopback,
+// beside it, reading ERP databases on a Linux Firebird server on loopback
+// (Debian's 3.0, and the 2.5, 4.0 and 5.0 servers scripts/test starts),
 // against the Linux program on the same databases and settings: the same
 // dashboard document byte for byte, the same posts, the same endings when
 // the server dies or stops answering.
@@ -13,8 +14,12 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <variant>
+#include <vector>
 
+#include "tests/support/FirebirdVersions.h"
 #include "tests/support/PrivateServer.h"
+#include "tests/support/SharedErpDatabase.h"
 #include "tests/windows_under_wine/WineDatabase.h"
 #include "tests/windows_under_wine/WineFixture.h"
 
@@ -207,6 +212,43 @@ TEST_F(DatabaseUnderWine, CheckNamesTheServerVersionAsOnLinux) {
     EXPECT_EQ(database, lineWith(onLinux.out, "Banco de dados: "));
     EXPECT_EQ(lineWith(onWindows.out, "Empresa: CNPJ"), lineWith(onLinux.out, "Empresa: CNPJ"));
     EXPECT_THAT(lineWith(onWindows.out, "fbclient.dll"), Not(StartsWith("PROBLEMA")));
+}
+
+// Every other Firebird line scripts/test runs (2.5, 4.0, 5.0): the Windows
+// program with its bundled 3.0 client reads each server as the Linux
+// program does, and --check names the server's version.
+TEST_F(DatabaseUnderWine, EachFirebirdLineReadsAsOnLinux) {
+    const std::vector<testing::VersionServer> servers = testing::otherVersionServers();
+    for (const char* line : {"2.5", "4.0", "5.0"}) {
+        const auto found = testing::versionServer(line);
+        if (const auto* reason = std::get_if<std::string>(&found))
+            std::cout << *reason << "\n";
+    }
+    if (servers.empty())
+        GTEST_SKIP() << "no Firebird server of another line (scripts/test starts them)";
+    for (const testing::VersionServer& version : servers) {
+        SCOPED_TRACE("Firebird " + version.version);
+        const fs::path database = testing::sharedErpDatabase(version.server, "WIN1252");
+        for (const fs::path& folder : {windowsConfig(), linuxConfig()})
+            testing::writeBancoIni(folder, version.server, database, "WIN1252");
+        const std::string common =
+            "[config]\r\nemail=loja@exemplo.com.br\r\napi=" + url("/app.php") +
+            "\r\nSincNFe=1\r\nSincVendas=1\r\nQualidade=1\r\n";
+        std::ofstream(windowsConfig() / "app.ini", std::ios::binary)
+            << common << "cafile=" << caFile() << "\r\n";
+        std::ofstream(linuxConfig() / "app.ini", std::ios::binary)
+            << common << "cafile=" << caFileOnLinux() << "\r\n";
+
+        const Outcome onWindows = runWindows({"--print-dashboard"});
+        const Outcome onLinux = runOnLinux({"--print-dashboard"});
+        ASSERT_EQ(onLinux.exitCode, 0) << onLinux.err;
+        EXPECT_EQ(onWindows.exitCode, 0) << onWindows.err;
+        EXPECT_EQ(onWindows.out, onLinux.out);
+
+        const std::string checked = lineWith(runWindows({"--check"}).out, "Banco de dados: ");
+        EXPECT_THAT(checked, HasSubstr(" - Firebird " + version.version + ", charset WIN1252"));
+        EXPECT_EQ(checked, lineWith(runOnLinux({"--check"}).out, "Banco de dados: "));
+    }
 }
 
 // A server that dies while the program waits on it during the build, and
