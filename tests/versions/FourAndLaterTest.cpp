@@ -1,11 +1,12 @@
 // What the program does for Firebird 4 and later only: the statement
 // time-out the server keeps itself, and the binds that ask for the 3.0
 // forms of its new types.
+#include <firebird/Interface.h>
+
 #include <string>
 
 #include "core/LogSink.h"
 #include "db/Connection.h"
-#include "db/FirebirdStatus.h"
 #include "db/Query.h"
 #include "document/GerarJSON.h"
 #include "platform/Clock.h"
@@ -59,10 +60,12 @@ TEST_P(FourAndLater, WithoutTheBindsTheBuildFailsClearlyOrGivesTheSameDocument) 
         shell::Programa programa(shell::Pastas{platform::programFolder(), config}, log, clock);
         programa.iniciar();
         if (undoBinds) {
-            db::Status status(programa.conexao().master());
+            Firebird::CheckStatusWrapper status(programa.conexao().master()->getStatus());
             programa.conexao().attachment()->execute(&status, nullptr, 0,
                                                      "SET BIND OF INT128 TO NATIVE", 3, nullptr,
                                                      nullptr, nullptr, nullptr);
+            EXPECT_EQ(status.getState() & Firebird::IStatus::STATE_ERRORS, 0u);
+            status.dispose();
         }
         programa.consultas().setOptions(shell::metricOptionsOf(programa.settings()));
         return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
