@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace corvexa::testing {
 
@@ -90,7 +91,10 @@ int PrivateServer::pid() const {
     std::ifstream in(serverFolder() / "server.pid");
     int value = 0;
     in >> value;
-    return value;
+    // A killed server's pid may have gone to another process since.
+    std::string name;
+    std::getline(std::ifstream("/proc/" + std::to_string(value) + "/comm"), name);
+    return name == "firebird" || name == "fbserver" ? value : 0;
 }
 
 void PrivateServer::start() {
