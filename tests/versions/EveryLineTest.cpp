@@ -37,11 +37,13 @@ class BesideThreeZero : public OnLine {};
 
 constexpr const char* kSlowCount = "select count(*) from rdb$fields a, rdb$fields b, rdb$fields c";
 
-// The document as --print-dashboard builds it, under the run's deadline.
+// The document as --print-dashboard builds it, under the run's deadline
+// (empty: no document).
 std::string buildDashboard(shell::Programa& programa) {
     programa.consultas().setOptions(shell::metricOptionsOf(programa.settings()));
     const auto deadline = programa.prazoBanco();
-    return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
+    return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log())
+        .value_or("");
 }
 
 // --check names the server's version; a wrong password (different within

@@ -68,7 +68,8 @@ TEST_P(FourAndLater, WithoutTheBindsTheBuildFailsClearlyOrGivesTheSameDocument) 
             status.dispose();
         }
         programa.consultas().setOptions(shell::metricOptionsOf(programa.settings()));
-        return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
+        return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log())
+            .value_or("");
     };
     MemoryLog boundLog;
     const std::string bound = build(false, boundLog);
