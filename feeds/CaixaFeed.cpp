@@ -137,8 +137,8 @@ FeedOutcome consultarMovimentacaoCaixa(const FeedContext& context, const FeedToo
     const std::string erro(kCaixaErroEnvio);
     try {
         tools.log.append("CAIXA : " +
-                         net::replyExcerpt(EnviarJSON(context, "api_abertura_caixa.php",
-                                                      std::move(body), Profile::Standard)));
+                         net::replyExcerpt(EnviarJSON(context, kCaixaEndpoint, std::move(body),
+                                                      Profile::Standard)));
         return FeedOutcome::Sent;
     } catch (const net::HttpError& e) {
         tools.log.append(erro + e.what());

@@ -10,6 +10,8 @@
 
 namespace corvexa::feeds {
 
+// Where the document goes, under the feed base address and the CNPJ.
+inline constexpr std::string_view kCaixaEndpoint = "api_abertura_caixa.php";
 // The prefix of the feed's line when the request fails.
 inline constexpr std::string_view kCaixaErroEnvio = "Erro CAIXA: ";
 // The start of its line when the registers cannot be read.

@@ -202,7 +202,7 @@ ApiStandin::Impl::Impl(StandinOptions givenOptions)
     };
     // Before any body is read: a request cut after its headers is seen too.
     server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-        if (!isDashboardPage(req.method, req.path)) {
+        if (!options.forgetRequests && !isDashboardPage(req.method, req.path)) {
             RecordedRequest head;
             head.method = req.method;
             head.target = req.target;
@@ -275,7 +275,9 @@ void ApiStandin::Impl::handle(const httplib::Request& req, std::string body,
     {
         std::lock_guard lock(mutex);
         number = ++requestCount;
-        recorded.push_back(request);
+        if (!options.forgetRequests) {
+            recorded.push_back(request);
+        }
         const auto own = pathReplies.find(request.path);
         reply = own != pathReplies.end() ? own->second : defaultReply;
         if (reply.kind == Reply::Kind::Usual)

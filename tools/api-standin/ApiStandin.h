@@ -64,6 +64,9 @@ struct StandinOptions {
     // and the dashboard page of the last dashboard post as painel.html.
     std::string saveDir;
     std::function<void(const RecordedRequest&)> onRequest;  // called on a server thread
+    // Keeps no request for requests() and requestHeads(): a benchmark posts
+    // hundreds of MB a run, which would otherwise stay in memory.
+    bool forgetRequests = false;
 };
 
 // A local HTTPS stand-in for the reporting API on 127.0.0.1: it records every

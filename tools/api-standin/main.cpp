@@ -34,6 +34,7 @@ constexpr const char* kUsage =
     "  --redirect URL      answer 302 with Location URL\n"
     "  --files DIR         answer a GET of /NAME with the file DIR/NAME (an update\n"
     "                      server: manifest, signature, installer)\n"
+    "  --forget-requests   keep no request in memory once answered (benchmarks)\n"
     "Without a reply option: \"1\" to form posts, \"OK\" to anything else.\n"
     "GET / or /painel shows the last dashboard document received.\n"
     "Prints \"ready port=N url=... ca=...\" once serving; stops on SIGINT or SIGTERM.\n";
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
         if (option == "--help" || option == "-h") {
             std::cout << kUsage;
             return 0;
+        }
+        if (option == "--forget-requests") {
+            options.forgetRequests = true;
+            continue;
         }
         constexpr std::string_view kTakesValue[] = {
             "--port", "--ca-file",      "--save-dir", "--cert-host", "--status",

@@ -1,5 +1,6 @@
 #include "tools/bench-dashboard/BenchSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -38,7 +39,7 @@ DateTime parseDay(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-std::string benchUsage(const std::string& program) {
+std::string benchUsage(const std::string& program, const BenchOptions& own) {
     return "usage: " + program +
            " --server HOST/PORT --database PATH --password PW\n"
            "         [--user SYSDBA] [--charset CS] [--today YYYY-MM-DD]\n"
@@ -48,11 +49,12 @@ std::string benchUsage(const std::string& program) {
            "         after the first 10, instead of the timing)\n"
            "         [--via TEXT]   (how the server is reached, for the title)\n"
            "         [--goal R] [--naive-goal R]   (wall-time goals against the floor\n"
-           "         and the naive way)\n";
+           "         and the naive way)\n" +
+           own.usage;
 }
 
 BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
-                                  const BenchSettings& defaults) {
+                                  const BenchSettings& defaults, const BenchOptions& own) {
     BenchSettings settings = defaults;
     settings.connection.user = "SYSDBA";
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -86,6 +88,8 @@ BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
             settings.goal = parseRatio(name, value);
         } else if (name == "--naive-goal") {
             settings.naiveGoal = parseRatio(name, value);
+        } else if (std::find(own.names.begin(), own.names.end(), name) != own.names.end()) {
+            settings.own[name] = value;
         } else {
             throw UsageError("unknown argument '" + name + "'");
         }
@@ -97,14 +101,14 @@ BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
 
 int runBenchProgram(int argc, char** argv, const std::string& program,
                     const BenchSettings& defaults,
-                    const std::function<int(const BenchSettings&)>& run) {
+                    const std::function<int(const BenchSettings&)>& run, const BenchOptions& own) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     BenchSettings settings;
     try {
-        settings = parseBenchArguments(arguments, defaults);
+        settings = parseBenchArguments(arguments, defaults, own);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.what(),
-                     benchUsage(program).c_str());
+                     benchUsage(program, own).c_str());
         return 2;
     }
     try {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "db/ConnectionSettings.h"
 #include "core/DateTime.h"
+#include "db/ConnectionSettings.h"
 
 namespace corvexa::bench {
 
@@ -29,6 +30,22 @@ struct BenchSettings {
     // 0 where the benchmark has none.
     double goal = 0;
     double naiveGoal = 0;
+    // Values of the options a benchmark program takes besides these (see
+    // BenchOptions), by name with its dashes.
+    std::map<std::string, std::string> own;
+
+    // The value of an own option, or `otherwise` when it was not given.
+    std::string ownValue(const std::string& name, const std::string& otherwise = {}) const {
+        const auto found = own.find(name);
+        return found == own.end() ? otherwise : found->second;
+    }
+};
+
+// The options of one benchmark program besides the shared ones: their names
+// (each takes a value) and their lines of the usage text.
+struct BenchOptions {
+    std::vector<std::string> names;
+    std::string usage;
 };
 
 class UsageError : public std::runtime_error {
@@ -38,16 +55,17 @@ public:
 
 // --server HOST/PORT --database PATH --password PW [--user NAME] [--charset CS]
 // [--today YYYY-MM-DD] [--runs N] [--warmup W] [--growth N] [--via TEXT] [--goal R]
-// [--naive-goal R]; `defaults` gives runs, warm-ups and goals. Throws UsageError naming the faulty
-// argument.
+// [--naive-goal R] and the program's own options; `defaults` gives runs, warm-ups and goals.
+// Throws UsageError naming the faulty argument.
 BenchSettings parseBenchArguments(const std::vector<std::string>& arguments,
-                                  const BenchSettings& defaults);
-std::string benchUsage(const std::string& program);
+                                  const BenchSettings& defaults, const BenchOptions& own = {});
+std::string benchUsage(const std::string& program, const BenchOptions& own = {});
 
 // The entry of a benchmark program: arguments, usage on a bad one (exit 2),
 // the error's text when the run fails (exit 1).
 int runBenchProgram(int argc, char** argv, const std::string& program,
                     const BenchSettings& defaults,
-                    const std::function<int(const BenchSettings&)>& run);
+                    const std::function<int(const BenchSettings&)>& run,
+                    const BenchOptions& own = {});
 
 }  // namespace corvexa::bench

@@ -114,6 +114,10 @@ double oneMinuteLoad() {
 
 LoadWatch::LoadWatch() : m_start(oneMinuteLoad()) {}
 
+double LoadWatch::now() {
+    return oneMinuteLoad();
+}
+
 bool LoadWatch::quiet() const {
     const double end = oneMinuteLoad();
     return m_start >= 0 && end >= 0 && m_start < kQuiet && end < kQuiet;

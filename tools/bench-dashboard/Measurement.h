@@ -82,6 +82,9 @@ public:
     static constexpr double kQuiet = 1.5;  // on the 2 cores the goals are set for
     LoadWatch();
     bool quiet() const;
+    // The one-minute load average at the start, and now; -1 when unknown.
+    double start() const { return m_start; }
+    static double now();
     // "load average 0.42 at the start, 0.61 at the end (quiet)"
     std::string describe() const;
 
