@@ -552,13 +552,13 @@ void Query::takeOneRow(const std::optional<std::vector<unsigned char>>& row) {
     }
 }
 
-bool Query::fetchInto(std::vector<unsigned char>& buffer) {
+bool Query::fetchInto(unsigned char* buffer) {
     // One status object for every row: making one costs an allocation and a
     // lock inside the client library.
     if (!m_fetchStatus)
         m_fetchStatus = std::make_unique<Status>(m_connection.master());
     try {
-        return m_cursor->fetchNext(&*m_fetchStatus, buffer.data()) == Firebird::IStatus::RESULT_OK;
+        return m_cursor->fetchNext(&*m_fetchStatus, buffer) == Firebird::IStatus::RESULT_OK;
     } catch (const DbError& e) {
         close();
         throw m_connection.failure(e);
@@ -573,12 +573,20 @@ void Query::next() {
     }
     if (m_eof)
         return;
-    if (fetchInto(m_spare)) {
+    if (fetchInto(m_spare.data())) {
         m_row.swap(m_spare);
         m_hasRow = true;
     } else {
         m_eof = true;
     }
+}
+
+bool Query::nextInto(unsigned char* row) {
+    if (!m_cursor || m_eof || !fetchInto(row)) {
+        m_eof = true;
+        return false;
+    }
+    return true;
 }
 
 Field Query::field(std::size_t index) const {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "db/Connection.h"
 #include "core/DateTime.h"
 #include "core/Decimal.h"
+#include "db/Connection.h"
 
 #include <firebird/Interface.h>
 
@@ -112,6 +112,11 @@ public:
     bool eof() const { return m_eof; }
     // Moving past the last row leaves that row current and sets eof.
     void next();
+    // Reads the next row straight into `row` (rowLength() bytes, for
+    // Field::onRow) instead of making it the current row, which stays as it
+    // was: a walk over many rows that keeps them elsewhere copies none. At
+    // the end it returns false and sets eof.
+    bool nextInto(unsigned char* row);
 
     std::size_t fieldCount() const { return m_columns.size(); }
     Field field(std::size_t index) const;
@@ -141,7 +146,7 @@ private:
     // The row, or none; none also when it fell back to a cursor.
     std::optional<std::vector<unsigned char>> executeForOneRow(std::vector<unsigned char>& input);
     void takeOneRow(const std::optional<std::vector<unsigned char>>& row);
-    bool fetchInto(std::vector<unsigned char>& buffer);
+    bool fetchInto(unsigned char* buffer);
 
     Connection& m_connection;
     std::string m_sql;

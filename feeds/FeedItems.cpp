@@ -1,7 +1,6 @@
 #include "feeds/FeedItems.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -87,9 +86,9 @@ public:
           m_callMonthYear(callMonthYear),
           m_drain(drain) {}
 
-    void encode(const RowBatches::Batch& batch, std::size_t rowLength) {
-        for (std::size_t i = 0; i < batch.rows; ++i) {
-            const unsigned char* row = batch.bytes.data() + i * rowLength;
+    void encode(const RowBatches::Batch& batch) {
+        for (std::size_t i = 0; i < batch.rows(); ++i) {
+            const unsigned char* row = batch.row(i);
             m_json.makeRoom();
             std::string& out = m_json.rawItem();
             for (const BoundMember& member : m_members) {
@@ -111,16 +110,30 @@ private:
     std::string m_scratch;
 };
 
-// Copies rows into the batch from the current one on; true at the end.
-bool fill(RowBatches::Batch& batch, db::Query& query, std::size_t rowLength,
-          std::size_t rowsPerBatch) {
-    while (batch.rows < rowsPerBatch && !query.eof()) {
-        std::memcpy(batch.bytes.data() + batch.rows * rowLength, query.rowBytes(), rowLength);
-        ++batch.rows;
-        query.next();
+// The statement's rows from the query's current one on, into batches: that
+// row is copied, every later one is fetched straight into its batch.
+class RowReader {
+public:
+    explicit RowReader(db::Query& query) : m_query(query) {}
+
+    // Fills the batch up; true once the statement has no more rows.
+    bool fill(RowBatches::Batch& batch) {
+        if (!m_currentTaken) {
+            batch.append(m_query.rowBytes());
+            m_currentTaken = true;
+        }
+        while (!batch.full()) {
+            if (!m_query.nextInto(batch.end()))
+                return true;
+            batch.keep();
+        }
+        return m_query.eof();
     }
-    return query.eof();
-}
+
+private:
+    db::Query& m_query;
+    bool m_currentTaken = false;
+};
 
 }  // namespace
 
@@ -129,23 +142,23 @@ void writeFeedItems(JsonWriter& json, std::string& body, db::Query& query,
                     const BodyDrain& drain) {
     const std::vector<BoundMember> bound = bindMembers(query, members);
     ItemEncoder encoder(json, body, bound, callMonthYear, drain);
-    const std::size_t rowLength = query.rowLength();
     // Blobs are read through the connection, which only the fetching thread
     // may use: such feeds encode each row as it comes.
     const bool onOneThread = std::any_of(bound.begin(), bound.end(), [](const BoundMember& m) {
         return m.field && m.field->readsThroughConnection();
     });
-    RowBatches batches(rowLength, onOneThread ? 1 : kRowsPerBatch, kBatches);
+    RowBatches batches(query.rowLength(), onOneThread ? 1 : kRowsPerBatch, kBatches);
 
     // A statement that fits in one batch is encoded here, without a thread.
+    RowReader reader(query);
     std::unique_ptr<RowBatches::Batch> first = batches.free();
-    if (onOneThread || fill(*first, query, rowLength, batches.rowsPerBatch())) {
+    if (bool atEnd = reader.fill(*first); onOneThread || atEnd) {
         for (;;) {
-            encoder.encode(*first, rowLength);
-            if (query.eof())
+            encoder.encode(*first);
+            if (atEnd)
                 return;
-            first->rows = 0;
-            fill(*first, query, rowLength, batches.rowsPerBatch());
+            first->clear();
+            atEnd = reader.fill(*first);
         }
     }
 
@@ -153,7 +166,7 @@ void writeFeedItems(JsonWriter& json, std::string& body, db::Query& query,
     std::thread encoding([&] {
         try {
             while (auto batch = batches.take()) {
-                encoder.encode(*batch, rowLength);
+                encoder.encode(*batch);
                 batches.recycle(std::move(batch));
             }
         } catch (...) {
@@ -168,7 +181,7 @@ void writeFeedItems(JsonWriter& json, std::string& body, db::Query& query,
             auto batch = batches.free();
             if (!batch)
                 break;  // the encoder gave up
-            atEnd = fill(*batch, query, rowLength, batches.rowsPerBatch());
+            atEnd = reader.fill(*batch);
             batches.put(std::move(batch));
         }
     } catch (...) {

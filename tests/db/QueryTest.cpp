@@ -215,6 +215,37 @@ TEST_F(QueryTest, WalkingRowsKeepsTheLastRowAfterTheEnd) {
     EXPECT_THROW(q.field("nope"), DbError);
 }
 
+// Rows read straight into the caller's memory are the rows next() gives, in
+// order, read back through fields taken once; the current row stays put.
+TEST_F(QueryTest, RowsReadIntoTheCallersMemoryAreTheRowsOfTheWalk) {
+    const std::string sql = "select id, m, nome, dia from valores order by id";
+    Query walked(*connection);
+    walked.setSql(sql);
+    std::vector<std::string> expected;
+    for (walked.open(); !walked.eof(); walked.next()) {
+        expected.push_back(walked.field("id").asString() + "|" + walked.field("m").asString() +
+                           "|" + walked.field("nome").asString() + "|" +
+                           formatIsoDateTime(walked.field("dia").asDateTime()));
+    }
+
+    Query q(*connection);
+    q.setSql(sql);
+    q.open();
+    const Field id = q.field("id"), m = q.field("m"), nome = q.field("nome"), dia = q.field("dia");
+    const auto text = [&](const unsigned char* row) {
+        return id.onRow(row).asString() + "|" + m.onRow(row).asString() + "|" +
+               nome.onRow(row).asString() + "|" + formatIsoDateTime(dia.onRow(row).asDateTime());
+    };
+    std::vector<std::string> read{text(q.rowBytes())};
+    std::vector<unsigned char> row(q.rowLength());
+    while (q.nextInto(row.data()))
+        read.push_back(text(row.data()));
+    EXPECT_EQ(read, expected);
+    EXPECT_TRUE(q.eof());
+    EXPECT_FALSE(q.nextInto(row.data()));
+    EXPECT_EQ(q.field("id").asInteger(), 1);
+}
+
 // What a walk over a query shows: each row's fields as text, then "eof".
 std::vector<std::string> walk(Query& q) {
     std::vector<std::string> seen;
