@@ -23,7 +23,7 @@ std::string feedAddress(std::string_view base, std::string_view cnpj, std::strin
 // the reply's status is not a success.
 std::string EnviarJSON(const FeedContext& context, std::string_view endpoint, std::string body,
                        Profile profile);
-// The same with the body in a file, sent from there (BodyFile).
+// The same with the body in a file, sent from there (FeedBody).
 std::string EnviarJSON(const FeedContext& context, std::string_view endpoint,
                        const std::filesystem::path& bodyFile, Profile profile);
 

@@ -37,7 +37,7 @@ std::string monthYear(const DateTime& now) {
 }  // namespace
 
 bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
-                   BodyFile& file) {
+                   FeedBody& out) {
     const std::string callMonthYear = monthYear(tools.clock.now());
 
     db::Query& query = tools.qryAux;
@@ -52,18 +52,18 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
         return false;
     }
 
-    // The body goes to the file a batch of items at a time.
+    // The body goes out of the encoder a batch of items at a time.
     std::string body;
     JsonWriter json(body);
     json.beginObject();
     json.key(feed.wrapperKey);
     json.beginArray();
     writeFeedItems(json, body, query, feed.members, callMonthYear,
-                   [&file](std::string& bytes) { file.append(bytes); });
+                   [&out](std::string& bytes) { out.append(bytes); });
     json.endArray();
     json.endObject();
-    file.append(body);
-    file.close();
+    out.append(body);
+    out.close();
     return true;
 }
 
@@ -77,7 +77,7 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
         return joined;
     };
 
-    std::optional<BodyFile> body;
+    std::optional<FeedBody> body;
     try {
         const auto guard = databaseWork(tools);
         body.emplace();
@@ -94,7 +94,9 @@ FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
     }
 
     try {
-        const std::string reply = EnviarJSON(context, feed.endpoint, body->path(), feed.profile);
+        const std::string reply =
+            body->inFile() ? EnviarJSON(context, feed.endpoint, body->path(), feed.profile)
+                           : EnviarJSON(context, feed.endpoint, body->takeBytes(), feed.profile);
         log.append(line(texts.success, net::replyExcerpt(reply)));
         return FeedOutcome::Sent;
     } catch (const net::HttpError& e) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "feeds/BodyFile.h"
+#include "feeds/FeedBody.h"
 #include "feeds/FeedContext.h"
 #include "feeds/FeedDefinition.h"
 #include "feeds/FeedOutcome.h"
@@ -10,10 +10,10 @@
 namespace corvexa::feeds {
 
 // Runs the feed's statement on the shared query over the run's window and
-// writes the document into the file, closed at the end; false when there is
+// writes the document into the body, closed at the end; false when there is
 // no row (nothing written).
 bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools,
-                   BodyFile& body);
+                   FeedBody& body);
 
 // One feed call: query, document, post, and exactly one log line. Lets no
 // error out.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FeedFixture.h"
+#include "feeds/FeedBody.h"
 
 namespace corvexa::feeds::testing {
 namespace {
@@ -286,11 +287,11 @@ TEST_F(FeedBodiesTest, TheRequestCarriesTheFeedHeadersAndProfile) {
 }
 
 // Past the first batch of rows the items are encoded on a second thread and
-// the body goes through a file: several batches and a part batch must come
-// out whole, in the statement's order, byte for byte as one thread writes
-// them.
+// a body past the memory limit goes through a file: many batches and a part
+// batch must come out whole, in the statement's order, byte for byte as one
+// thread writes them.
 TEST_F(FeedBodiesTest, ASalesHistoryOfManyBatchesIsSentWholeAndInOrder) {
-    constexpr int kSales = 3500;
+    constexpr int kSales = 10500;
     run("execute block as declare i int = 1; begin while (i <= " + std::to_string(kSales) +
         ") do begin insert into vendas_master values (:i, dateadd(mod(:i, 30) day to date "
         "'2026-06-01'), dateadd(:i second to time '08:00:00'), :i * 1.25, iif(mod(:i, 3) = 0, "
@@ -314,6 +315,7 @@ TEST_F(FeedBodiesTest, ASalesHistoryOfManyBatchesIsSentWholeAndInOrder) {
         expected += item;
     }
     expected += "]}";
+    ASSERT_GT(expected.size(), FeedBody::kKeptInMemory);
     EXPECT_EQ(onlyRequest().body, expected);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"VENDAS OK"}));
 }

@@ -20,12 +20,11 @@ BarePost::BarePost(std::string caFile) : m_caFile(std::move(caFile)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-void BarePost::post(const std::string& url, const std::filesystem::path& body,
-                    bool tls12Only) const {
-    const std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(body.c_str(), "rb"),
-                                                             &std::fclose);
-    if (!file)
-        throw std::runtime_error("cannot read " + body.string());
+void BarePost::post(const std::string& url, const feeds::FeedBody& body, bool tls12Only) const {
+    const std::unique_ptr<FILE, decltype(&std::fclose)> file(
+        body.inFile() ? std::fopen(body.path().c_str(), "rb") : nullptr, &std::fclose);
+    if (body.inFile() && !file)
+        throw std::runtime_error("cannot read " + body.path().string());
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
                                                                    &curl_easy_cleanup);
     curl_slist* headers =
@@ -42,9 +41,12 @@ void BarePost::post(const std::string& url, const std::filesystem::path& body,
     curl_easy_setopt(h, CURLOPT_CAINFO, m_caFile.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_READDATA, file.get());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(std::filesystem::file_size(body)));
+    if (file) {
+        curl_easy_setopt(h, CURLOPT_READDATA, file.get());
+    } else {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.bytes().data());
+    }
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &dropReply);
     const CURLcode result = curl_easy_perform(h);
     if (result != CURLE_OK)

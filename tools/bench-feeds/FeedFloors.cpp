@@ -44,7 +44,7 @@ std::optional<FeedFigures> measureOne(const BenchSettings& settings, Firebird::I
     figures.feed = feed;
     {
         StatementRecorder recorder(program.connection());
-        const FeedBody body = program.body(feed);
+        const MadeBody body = program.body(feed);
         if (body.empty())
             return std::nullopt;
         figures.bodyBytes = body.size();
@@ -74,7 +74,7 @@ std::optional<FeedFigures> measureOne(const BenchSettings& settings, Firebird::I
     }
 
     const LoadWatch load;
-    FeedBody last;
+    MadeBody last;
     figures.times = measurePairs(
         settings.runs, [&] { last = program.body(feed); }, [&] { floor.run(); },
         [&] {

@@ -40,10 +40,11 @@ std::string_view endpointOf(Feed feed) {
 }
 
 // One feed of the floor: its statements, and the body the program made,
-// in a file of its own (none when the feed found no row and posts nothing).
+// where the program keeps it (none when the feed found no row and posts
+// nothing).
 struct FloorFeed {
     std::unique_ptr<BareReplay> fetch;
-    std::unique_ptr<feeds::BodyFile> body;
+    std::unique_ptr<feeds::FeedBody> body;
     std::string url;
     bool tls12Only = true;  // the standard profile's
 };
@@ -52,20 +53,12 @@ FloorFeed floorOf(const BenchSettings& settings, Firebird::IMaster* master, Prog
                   Feed feed) {
     FloorFeed floor;
     std::vector<RecordedStatement> recorded;
-    FeedBody body;
     {
         StatementRecorder recorder(program.connection());
-        body = program.body(feed);
+        floor.body = program.body(feed).body;
         recorded = recorder.statements();
     }
     floor.fetch = std::make_unique<BareReplay>(master, settings.connection, recorded);
-    if (body.file) {
-        floor.body = std::move(body.file);
-    } else if (!body.text.empty()) {
-        floor.body = std::make_unique<feeds::BodyFile>();
-        floor.body->append(body.text);
-        floor.body->close();
-    }
     const FeedContext& context = program.context();
     floor.url = feeds::feedAddress(context.baseAddress, context.cnpj, endpointOf(feed));
     floor.tls12Only = feed == Feed::consultarMovimentacaoCaixa ||
@@ -89,7 +82,7 @@ void measureGroup(const BenchSettings& settings, Firebird::IMaster* master, Prog
     for (const Feed feed : group.feeds) {
         floor.push_back(floorOf(settings, master, program, feed));
         if (floor.back().body) {
-            bodyBytes += std::filesystem::file_size(floor.back().body->path());
+            bodyBytes += floor.back().body->size();
             ++posted;
         }
     }
@@ -102,7 +95,7 @@ void measureGroup(const BenchSettings& settings, Firebird::IMaster* master, Prog
             fetchMs += fetching.milliseconds();
             if (feed.body) {
                 const Stopwatch posting;
-                bare.post(feed.url, feed.body->path(), feed.tls12Only);
+                bare.post(feed.url, *feed.body, feed.tls12Only);
                 postMs += posting.milliseconds();
             }
         }

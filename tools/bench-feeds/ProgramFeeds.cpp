@@ -58,20 +58,16 @@ std::span<const Feed> everyFeed() {
     return kEveryFeed;
 }
 
-std::uint64_t FeedBody::size() const {
-    if (!file)
-        return text.size();
-    return std::filesystem::file_size(file->path());
-}
-
-std::string FeedBody::content() const {
-    if (!file)
-        return text;
-    std::ifstream in(file->path(), std::ios::binary);
+std::string MadeBody::content() const {
+    if (!body)
+        return {};
+    if (!body->inFile())
+        return body->bytes();
+    std::ifstream in(body->path(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::uint64_t FeedBody::items(Feed feed) const {
+std::uint64_t MadeBody::items(Feed feed) const {
     // A key inside a text value has its quotes escaped, so it never matches.
     std::string start = "{";
     if (feed == Feed::consultarMovimentacaoCaixa) {
@@ -80,9 +76,9 @@ std::uint64_t FeedBody::items(Feed feed) const {
         feeds::appendJsonString(start, feeds::feedDefinition(feed).members.front().name);
         start += ':';
     }
-    const std::string body = content();
+    const std::string text = content();
     std::uint64_t count = 0;
-    for (auto at = body.find(start); at != std::string::npos; at = body.find(start, at + 1))
+    for (auto at = text.find(start); at != std::string::npos; at = text.find(start, at + 1))
         ++count;
     return count;
 }
@@ -95,19 +91,20 @@ ProgramFeeds::ProgramFeeds(db::Connection& connection, const Clock& clock,
       m_tools{m_qryAux, m_consultas, m_log, clock},
       m_context(context) {}
 
-FeedBody ProgramFeeds::body(Feed feed) {
-    FeedBody body;
+MadeBody ProgramFeeds::body(Feed feed) {
+    MadeBody made;
+    made.body = std::make_unique<feeds::FeedBody>();
     if (feed == Feed::consultarMovimentacaoCaixa) {
-        body.text = feeds::ListaCaixasAbertos_2(m_consultas, m_connection);
-        return body;
+        std::string text = feeds::ListaCaixasAbertos_2(m_consultas, m_connection);
+        made.body->append(text);
+        made.body->close();
+        return made;
     }
-    // A fresh file each time, as every feed call starts with one.
-    body.file = std::make_unique<feeds::BodyFile>();
-    if (!feeds::writeFeedBody(feeds::feedDefinition(feed), m_context, m_tools, *body.file))
-        body.file.reset();
+    if (!feeds::writeFeedBody(feeds::feedDefinition(feed), m_context, m_tools, *made.body))
+        made.body.reset();
     // The next feed closes the shared query; the measured run ends here.
     m_qryAux.close();
-    return body;
+    return made;
 }
 
 std::size_t ProgramFeeds::run(const feeds::FeedContext& context) {

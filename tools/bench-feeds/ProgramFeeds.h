@@ -9,7 +9,7 @@
 #include "core/LogSink.h"
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "feeds/BodyFile.h"
+#include "feeds/FeedBody.h"
 #include "feeds/FeedContext.h"
 #include "feeds/Feeds.h"
 #include "metrics/Consultas.h"
@@ -22,15 +22,13 @@ std::string_view feedName(feeds::Feed feed);
 // Every feed in feed-mode order: the groups one after the other.
 std::span<const feeds::Feed> everyFeed();
 
-// What one feed's database work gave: the table feeds write their body to a
-// file as they encode it; the cash-register feed builds its small document
-// as text. Neither is set when the feed found no row.
-struct FeedBody {
-    std::unique_ptr<feeds::BodyFile> file;
-    std::string text;
+// What one feed's database work gave: the body as the feed made it (in
+// memory or in its file); none when the feed found no row.
+struct MadeBody {
+    std::unique_ptr<feeds::FeedBody> body;
 
-    bool empty() const { return !file && text.empty(); }
-    std::uint64_t size() const;
+    bool empty() const { return !body; }
+    std::uint64_t size() const { return body ? body->size() : 0; }
     // The whole body, for checks made outside the measured time.
     std::string content() const;
     // The items in it: each starts with its first member.
@@ -44,8 +42,9 @@ public:
     ProgramFeeds(db::Connection& connection, const Clock& clock, const feeds::FeedContext& context);
 
     // The feed's query and body, without posting: what a feed call does
-    // before its request. Throws when the feed fails.
-    FeedBody body(feeds::Feed feed);
+    // before its request (the cash-register feed's document is put in a
+    // body too). Throws when the feed fails.
+    MadeBody body(feeds::Feed feed);
     // The feed-mode run of the groups ticked in `context` (query, body and
     // post of each feed); returns how many feeds failed.
     std::size_t run(const feeds::FeedContext& context);
