@@ -296,9 +296,15 @@ Answer receiveHead(const Exchange& exchange, HINTERNET h) {
     return answer;
 }
 
+// A large body is written a piece at a time, each within what is left of the
+// whole request's time. Under Wine every write costs two socket requests to
+// its server besides the sending itself: pieces of 1 MiB rather than 64 KiB
+// make a whole history's posts 180 writes instead of 2 900.
+constexpr std::size_t kBodyPiece = 1024 * 1024;
+
 Answer finishRequest(const Exchange& exchange, HINTERNET h, RequestBody& body) {
     body.rewind();
-    std::vector<char> piece(64 * 1024);
+    std::vector<char> piece(kBodyPiece);
     for (std::size_t got; (got = body.read(piece.data(), piece.size())) != 0;) {
         for (std::size_t at = 0; at < got;) {
             exchange.giveTheRestOfTheTime(h, 0);
