@@ -12,9 +12,12 @@ namespace corvexa::feeds {
 
 namespace {
 
-// Rows per batch handed to the encoder, and batches going round: a few
-// hundred kilobytes of rows in all.
-constexpr std::size_t kRowsPerBatch = 1024;
+// Bytes of rows per batch handed to the encoder, and batches going round:
+// about a megabyte of rows in all, whatever their width. Narrow rows make
+// long batches, so a whole history is handed over a few hundred times (each
+// hand-over wakes the other thread, a round trip to the server under Wine);
+// wide ones make short batches, so memory stays the same.
+constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr std::size_t kBatches = 4;
 
 struct BoundMember {
@@ -147,7 +150,9 @@ void writeFeedItems(JsonWriter& json, std::string& body, db::Query& query,
     const bool onOneThread = std::any_of(bound.begin(), bound.end(), [](const BoundMember& m) {
         return m.field && m.field->readsThroughConnection();
     });
-    RowBatches batches(query.rowLength(), onOneThread ? 1 : kRowsPerBatch, kBatches);
+    const std::size_t rowLength = std::max<std::size_t>(query.rowLength(), 1);
+    RowBatches batches(
+        rowLength, onOneThread ? 1 : std::max<std::size_t>(kBatchBytes / rowLength, 1), kBatches);
 
     // A statement that fits in one batch is encoded here, without a thread.
     RowReader reader(query);
