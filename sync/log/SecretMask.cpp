@@ -38,6 +38,39 @@ bool isWordCharacter(const std::string& text, std::size_t at) {
     return c >= 0x80 || std::isalnum(c);
 }
 
+bool isDigit(const std::string& text, std::size_t at) {
+    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+}
+
+// Whether text[at, end) is a word of its own: no letter or digit touches it,
+// and it is no part of a number such as an IP address or "1.250,00" (digits
+// joined by a point or a comma).
+bool standsAlone(const std::string& text, std::size_t at, std::size_t end) {
+    if ((at > 0 && isWordCharacter(text, at - 1)) || isWordCharacter(text, end))
+        return false;
+    const auto joiner = [&](std::size_t i) { return text[i] == '.' || text[i] == ','; };
+    if (at >= 2 && isDigit(text, at) && joiner(at - 1) && isDigit(text, at - 2))
+        return false;
+    if (end > at && isDigit(text, end - 1) && end + 1 < text.size() && joiner(end) &&
+        isDigit(text, end + 1))
+        return false;
+    return true;
+}
+
+// Replaces each place where `password` stands as a word of its own.
+void maskWholeWords(std::string& text, const std::string& password) {
+    if (password.empty())
+        return;
+    for (auto at = text.find(password); at != std::string::npos;) {
+        if (standsAlone(text, at, at + password.size())) {
+            text.replace(at, password.size(), kMaskedSecret);
+            at = text.find(password, at + kMaskedSecret.size());
+        } else {
+            at = text.find(password, at + 1);
+        }
+    }
+}
+
 bool isKeyBoundary(const std::string& text, std::size_t at) {
     return at == 0 ||
            !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
@@ -55,7 +88,7 @@ void SecretMask::set(std::vector<std::string> passwords, const std::vector<std::
     for (const auto& carrier : carriers) {
         std::string masked = carrier;
         for (const auto& password : m_passwords)
-            replaceAll(masked, password, kMaskedSecret);
+            maskWholeWords(masked, password);
         if (masked != carrier)
             m_carriers.emplace_back(carrier, std::move(masked));
     }
@@ -94,16 +127,8 @@ std::string SecretMask::apply(std::string line) const {
     // A long password written as a word of its own, say in a server's
     // message: long enough that no other word or number is taken for it.
     for (const auto& password : m_passwords) {
-        if (password.size() < kWholeWordLength)
-            continue;
-        for (auto at = line.find(password); at != std::string::npos;
-             at = line.find(password, at + 1)) {
-            const std::size_t end = at + password.size();
-            if (!isWordCharacter(line, at - 1) && !isWordCharacter(line, end)) {
-                line.replace(at, password.size(), kMaskedSecret);
-                at += kMaskedSecret.size() - 1;
-            }
-        }
+        if (password.size() >= kWholeWordLength)
+            maskWholeWords(line, password);
     }
     return line;
 }

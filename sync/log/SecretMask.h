@@ -12,9 +12,11 @@ namespace corvexa::shell {
 // The places a password is written:
 //   - the registration's line that tells the initial password;
 //   - a settings line "PASS=...", "senha_banco=...", "senha_cadastro=...";
-//   - a settings text that holds it, written whole: the database path, a
-//     connection string or an address (a line quoting the path shows it
-//     with the password masked inside).
+//   - a settings text that holds it as a word of its own, written whole:
+//     the database path, a connection string or an address (a line quoting
+//     the path shows it with the password masked inside). Inside another
+//     word or number it is left alone: the password "1" must not eat the
+//     digits of 127.0.0.1 or of a port.
 //   - a password of 8 characters or more written as a word of its own (a
 //     server echoing it): no date or ordinary word is taken for one that
 //     long.

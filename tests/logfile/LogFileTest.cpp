@@ -130,8 +130,9 @@ TEST(LogFile, PasswordsInsideThePathAreMaskedOnTheTerminalToo) {
 TEST(LogFile, APasswordIsMaskedWhereItIsWrittenAndNowhereElse) {
     testing::TempFolder folder;
     LogFile file(folder.path() / "Corvexa.log");
-    file.setSecrets({"2", "OK", "Cvx#9", "Segredo#Longo"},
-                    {"/dados/Cvx#9/erp.fdb", "https://api.exemplo/app.php?k=Cvx#9", "servidor"});
+    file.setSecrets({"1", "2", "OK", "Cvx#9", "Segredo#Longo"},
+                    {"/dados/Cvx#9/erp.fdb", "https://api.exemplo/app.php?k=Cvx#9", "servidor",
+                     "127.0.0.1", "/srv/erp21/1/base.fdb", "https://10.0.0.21:8443/app.php?k=1"});
     const struct {
         const char* line;
         const char* logged;
@@ -148,6 +149,12 @@ TEST(LogFile, APasswordIsMaskedWhereItIsWrittenAndNowhereElse) {
         {"servidor OK", "servidor OK"},
         {"login recusado: 'Segredo#Longo'", "login recusado: '******'"},
         {"xSegredo#Longo e Segredo#Longo2", "xSegredo#Longo e Segredo#Longo2"},
+        // A short password inside an address, a port or a folder's name.
+        {"Não foi possível conectar a 127.0.0.1", "Não foi possível conectar a 127.0.0.1"},
+        {"I/O error for file \"/srv/erp21/1/base.fdb\"",
+         "I/O error for file \"/srv/erp21/******/base.fdb\""},
+        {"https://10.0.0.21:8443/app.php?k=1 não respondeu",
+         "https://10.0.0.21:8443/app.php?k=****** não respondeu"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(file.masked(c.line), c.logged) << c.line;
