@@ -1,10 +1,12 @@
 // What the window shows an operator who comes to it: a feed run with
-// failures in its status line, badge and last-run label, a window that can
-// be found, a close-to-tray button that says what it does, and "Abrir log"
-// on a desktop with no program for the file.
+// failures in its status line, badge and last-run label, a log panel that
+// shows its newest line, a window that can be found, a close-to-tray button
+// that says what it does, and "Abrir log" on a desktop with no program for
+// the file.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QToolButton>
@@ -47,6 +49,68 @@ TEST_F(OnScreenTest, AFeedRunWithFailuresSaysSoInTheStatusBadgeAndLog) {
                   rotulo->fontMetrics().horizontalAdvance(rotulo->text()))
             << rotulo->text().toStdString();
     }
+}
+
+// Each run adds lines below the view; the panel shows the newest one, also
+// when they came while the window was in the tray, unless the operator has
+// scrolled up to read an older one. Qt's own rule loses the end when the
+// scroll bar appears and narrows the panel: a long line, here a path, wraps
+// over more lines than it did.
+TEST_F(OnScreenTest, TheLogPanelShowsItsNewestLineUnlessTheOperatorScrolledUp) {
+    comAppIni("ligado=S");
+    TForm1& form = abrir(true);
+    Form1View& vista = Form1PresenterProbe::vista(form);
+    auto* painel = w<QPlainTextEdit>("Memo_log");
+    QScrollBar* barra = painel->verticalScrollBar();
+    const std::string caminho = "/srv/erp/" + std::string(300, 'x') + "/DADOS.FDB";
+    const std::string linhas[] = {
+        "Arquivo do banco de dados não encontrado: " + caminho,
+        "Erro na QUALIDADE não enviado: o servidor localhost não foi alcançado nesta "
+        "sincronização",
+        "Tabela compras vazia.",
+        "Sincronização incompleta: 11 envios não feitos.",
+        "15/06/2026 - 10:15:00",
+        "",
+    };
+    const auto escrever = [&](int quantas) {
+        for (int i = 0; i < quantas; ++i) {
+            vista.acrescentarLog(linhas[i % std::size(linhas)]);
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto rolar = [&](int passos) {  // the mouse wheel over the panel
+        const QPointF meio = painel->viewport()->rect().center();
+        QWheelEvent roda(meio, painel->viewport()->mapToGlobal(meio), {}, {0, 120 * passos},
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(painel->viewport(), &roda);
+    };
+
+    // Lines written while the window was in the tray.
+    escrever(30);
+    emit form.TrayIcon1().activated(QSystemTrayIcon::DoubleClick);
+    ASSERT_TRUE(form.isVisible());
+    QCoreApplication::processEvents();
+    ASSERT_GT(barra->maximum(), 0) << "the lines fill more than the panel";
+    EXPECT_EQ(barra->value(), barra->maximum());
+
+    // Lines written while it shows, from an empty panel on.
+    vista.limparLog();
+    for (int i = 0; i < 30; ++i) {
+        escrever(1);
+        ASSERT_EQ(barra->value(), barra->maximum()) << "after line " << i;
+    }
+
+    // The operator reads an older line: the view stays on it.
+    rolar(3);
+    const int lendo = barra->value();
+    ASSERT_LT(lendo, barra->maximum());
+    escrever(12);
+    EXPECT_EQ(barra->value(), lendo);
+
+    // The slider dragged back to the end: the panel follows again.
+    barra->triggerAction(QAbstractSlider::SliderToMaximum);
+    escrever(12);
+    EXPECT_EQ(barra->value(), barra->maximum());
 }
 
 TEST_F(OnScreenTest, TheShownWindowHasATaskbarButtonAndItsCloseButtonATooltip) {

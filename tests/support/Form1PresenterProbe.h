@@ -16,6 +16,12 @@ struct Form1PresenterProbe {
     static const Form1Presenter& de(const Janela& janela) {
         return *janela.m_presenter;
     }
+    // The view side of a window (the Qt window keeps it private), as the
+    // presenter drives it.
+    template <class Janela>
+    static Form1View& vista(Janela& janela) {
+        return janela;
+    }
 };
 
 }  // namespace corvexa::shell

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "shell/desktop/qt/NewestLineFollower.h"
 #include "ui_Principal.h"
 
 // The images are compiled into this static library; its initialiser has to
@@ -52,6 +53,7 @@ TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
     // The JSON panel in a fixed-width font, so the document's indentation
     // reads as such.
     ui->Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_logSegue = new NewestLineFollower(*ui->Memo_log);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

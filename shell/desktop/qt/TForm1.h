@@ -24,6 +24,8 @@ class TForm1;
 
 namespace corvexa::shell {
 
+class NewestLineFollower;
+
 // The main window, object "Form1", in Qt: maps the presenter's controls onto
 // the widgets of the layout and the widgets' events onto the presenter,
 // which holds every rule (start-up, runs, countdown, tray, settings).
@@ -123,6 +125,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     std::array<QWidget*, kQuantosControles> m_controles{};
     QTimer* Timer1 = nullptr;
+    // Keeps the log panel's newest line in view; owned by the panel.
+    NewestLineFollower* m_logSegue = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* pmMenu = nullptr;
     std::vector<std::pair<TrayMenuItem, QAction*>> m_itensDoMenu;

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "shell/desktop/qt/NewestLineFollower.h"
 #include "shell/desktop/qt/TForm1.h"
 #include "ui_Principal.h"
 
@@ -79,16 +80,19 @@ void TForm1::limitarDigitos(Controle controle, int maximo) {
 
 void TForm1::acrescentarLog(const std::string& linha) {
     ui->Memo_log->appendPlainText(QString::fromStdString(linha));
+    m_logSegue->changed();
 }
 
 void TForm1::removerPrimeirasLinhas(std::size_t quantas) {
     QTextCursor inicio(ui->Memo_log->document());
     inicio.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(quantas));
     inicio.removeSelectedText();
+    m_logSegue->changed();
 }
 
 void TForm1::limparLog() {
     ui->Memo_log->clear();
+    m_logSegue->changed();
 }
 
 }  // namespace corvexa::shell
