@@ -75,6 +75,30 @@ TEST(DashboardPageTest, NegativeMonthsHangBelowTheZeroLine) {
     EXPECT_THAT(page, HasSubstr("<title>Saldo — mar: -R$&nbsp;50,00</title>"));
 }
 
+// A 1 024 px screen leaves the sections about 940 px: eight columns of
+// amounts fit, the thirteen figures of an open register did not and the
+// table was cut. Each table also scrolls in its own box on a narrower one.
+TEST(DashboardPageTest, EveryTableFitsA1024PixelScreen) {
+    const std::string page = pageOf(
+        "{\"caixasAbertos\": [{\"usuario\": \"MARIA\", \"dinheiro\": 1037.87}], "
+        "\"lucrosPresumidos\": {\"relatorioVendas\": {\"vendasUsuarios\": "
+        "[{\"usuario\": \"ADMIN\"}]}}}");
+    int tables = 0;
+    for (auto at = page.find("<table>"); at != std::string::npos;
+         at = page.find("<table>", at + 1)) {
+        ++tables;
+        const std::string header = page.substr(at, page.find("</tr>", at) - at);
+        int columns = 0;
+        for (auto th = header.find("<th>"); th != std::string::npos;
+             th = header.find("<th>", th + 1))
+            ++columns;
+        EXPECT_LE(columns, 8) << header;
+        EXPECT_TRUE(page.substr(0, at).ends_with("<div class=\"scroll\">")) << header;
+    }
+    EXPECT_GE(tables, 2);
+    EXPECT_THAT(page, HasSubstr("R$&nbsp;1.037,87"));
+}
+
 TEST(DashboardPageTest, WithoutADocumentThePageSaysNoneArrived) {
     const std::string page = renderDashboardPage(std::nullopt);
     EXPECT_THAT(page, HasSubstr("Nenhum documento do painel recebido ainda"));

@@ -41,6 +41,7 @@ h3{font-size:14px;margin:12px 0 6px;color:#44546a}
 .hbar .track{background:#e8ecf1;border-radius:3px;height:14px}
 .hbar .fill{background:#2e75b6;border-radius:3px;height:14px}
 .hbar .value{text-align:right;font-variant-numeric:tabular-nums}
+.scroll{overflow-x:auto}
 table{border-collapse:collapse;width:100%;font-size:13px}
 th,td{padding:4px 6px;border-bottom:1px solid #e3e7ec;text-align:right;white-space:nowrap}
 th:first-child,td:first-child{text-align:left}
@@ -253,25 +254,33 @@ std::string productsSection(const JsonValue& doc) {
     return "<section><h2>Produtos mais vendidos no mês</h2>" + body + "</section>";
 }
 
+// Thirteen figures a register are too wide for one row on a 1 024 px screen:
+// the balance and the payment forms go in two tables, one row a register.
 std::string registersSection(const JsonValue& doc) {
     const JsonValue& registers = doc["caixasAbertos"];
     std::string html = "<section class=\"wide\"><h2>Caixas abertos</h2>";
     if (registers.items.empty())
         return html + "<p class=\"note\">Nenhum caixa aberto.</p></section>";
     html +=
-        "<table><tr><th>Usuário</th><th>Aberto em</th><th>Saldo inicial</th><th>Entradas</th>"
-        "<th>Saídas</th><th>Saldo atual</th><th>Dinheiro</th><th>Crédito</th><th>Débito</th>"
-        "<th>Cheque</th><th>Convênio</th><th>Vale-refeição</th><th>Vale-combustível</th></tr>";
+        "<h3>Saldo</h3><div class=\"scroll\"><table><tr><th>Usuário</th><th>Aberto em</th>"
+        "<th>Saldo inicial</th><th>Entradas</th><th>Saídas</th><th>Saldo atual</th></tr>";
     for (const JsonValue& r : registers.items) {
         html += "<tr><td>" + text(r["usuario"]) + "</td><td>" + text(r["dataAbertura"]) + " " +
                 text(r["horaAbertura"]) + "</td><td>" + money(r["saldoInicial"]) + "</td><td>" +
                 money(r["Entradas"]) + "</td><td>" + money(r["saidas"]) + "</td><td><b>" +
-                money(r["saldoAtual"]) + "</b></td><td>" + money(r["dinheiro"]) + "</td><td>" +
+                money(r["saldoAtual"]) + "</b></td></tr>";
+    }
+    html +=
+        "</table></div><h3>Por forma de pagamento</h3><div class=\"scroll\"><table><tr>"
+        "<th>Usuário</th><th>Dinheiro</th><th>Crédito</th><th>Débito</th><th>Cheque</th>"
+        "<th>Convênio</th><th>Vale-refeição</th><th>Vale-combustível</th></tr>";
+    for (const JsonValue& r : registers.items) {
+        html += "<tr><td>" + text(r["usuario"]) + "</td><td>" + money(r["dinheiro"]) + "</td><td>" +
                 money(r["credito"]) + "</td><td>" + money(r["debito"]) + "</td><td>" +
                 money(r["cheque"]) + "</td><td>" + money(r["convenio"]) + "</td><td>" +
                 money(r["vRefeicao"]) + "</td><td>" + money(r["vCombustivel"]) + "</td></tr>";
     }
-    return html + "</table></section>";
+    return html + "</table></div></section>";
 }
 
 std::string salesReportSection(const JsonValue& doc) {
@@ -293,7 +302,8 @@ std::string salesReportSection(const JsonValue& doc) {
             card("Produtos perdidos", count(cancelled["QuantidadeProdutosPerdidos"])) +
             card("Vendas perdidas", count(cancelled["QuantidadeVendasPerdidas"])) + "</div>";
     html +=
-        "<h3>Vendas por usuário</h3><table><tr><th>Usuário</th><th>Total vendido</th>"
+        "<h3>Vendas por usuário</h3><div class=\"scroll\"><table><tr><th>Usuário</th>"
+        "<th>Total vendido</th>"
         "<th>Comissões</th><th>Vendas</th><th>Produtos</th><th>Tempo de atendimento</th></tr>";
     for (const JsonValue& u : report["vendasUsuarios"].items) {
         html += "<tr><td>" + text(u["usuario"]) + "</td><td>" + money(u["totalVendas"]) +
@@ -301,7 +311,7 @@ std::string salesReportSection(const JsonValue& doc) {
                 "</td><td>" + count(u["quantidadeProdutos"]) + "</td><td>" +
                 text(u["tempoAtendimento"]) + "</td></tr>";
     }
-    return html + "</table></section>";
+    return html + "</table></div></section>";
 }
 
 std::string documentSections(const JsonValue& doc) {
