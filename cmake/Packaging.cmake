@@ -44,11 +44,17 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/corvexa.desktop.in
                ${PROJECT_BINARY_DIR}/packaging/corvexa.desktop @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in
                ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
-execute_process(COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/packaging/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/corvexa.1.in
+               ${PROJECT_BINARY_DIR}/packaging/corvexa.1 @ONLY)
+execute_process(COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/packaging/changelog
+                                  ${PROJECT_BINARY_DIR}/packaging/corvexa.1)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/corvexa.desktop DESTINATION ${CORVEXA_DESKTOP_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CORVEXA_DOC_DIR})
 install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CORVEXA_DOC_DIR}
         RENAME changelog.gz)
+# "man corvexa": the options, files and exit codes.
+set(CORVEXA_MAN_DIR /usr/share/man CACHE PATH "Where the manual page is installed")
+install(FILES ${PROJECT_BINARY_DIR}/packaging/corvexa.1.gz DESTINATION ${CORVEXA_MAN_DIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvexa)
@@ -63,9 +69,11 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The bundled client library needs libtommath: shlibdeps finds it there
-# (naming it here as well listed it twice). Local database files need the
+# Depends from dpkg-shlibdeps, without the ldconfig calls CPack's own step
+# adds (cmake/DebDepends.cmake says why). The bundled client library needs
+# libtommath: shlibdeps finds it there. Local database files need the
 # embedded engine of the server package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebDepends.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-server-core")
 include(CPack)

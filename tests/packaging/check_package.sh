@@ -16,7 +16,7 @@ fail() { echo "$*"; status=1; }
 for f in "$prefix/corvexa" "$prefix/libfbclient.so.2" "$prefix/app.ini" \
          "$prefix/resources/sample-dashboard.json" "$prefix/resources/app.ini" \
          /usr/share/applications/corvexa.desktop /usr/share/doc/corvexa/copyright \
-         /usr/share/doc/corvexa/changelog.gz; do
+         /usr/share/doc/corvexa/changelog.gz /usr/share/man/man1/corvexa.1.gz; do
   grep -q " \.$f\$" <<<"$listing" || fail "missing from the package: $f"
 done
 # The command is a link the package owns, into the program it installs.
@@ -45,10 +45,22 @@ grep -q '^\[config\]' "$files$prefix/app.ini" || fail "app.ini without [config]"
 grep -qx "Exec=$prefix/corvexa" "$files/usr/share/applications/corvexa.desktop" ||
   fail "the menu entry does not start $prefix/corvexa"
 file "$files$prefix/corvexa" | grep -q ', stripped' || fail "the program is not stripped"
+# The client library stays out of the system's library cache: the program
+# opens it by its path, so no maintainer script runs ldconfig.
+for script in postinst postrm; do
+  ! dpkg-deb -I "$deb" "$script" 2>/dev/null | grep -q ldconfig || fail "$script calls ldconfig"
+done
+# "man corvexa" answers, without groff warnings, for every option --help lists.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files/usr/share/man/man1/corvexa.1.gz" 2>&1 || true)
+grep -q '^EXIT STATUS' <<<"$page" || fail "the manual page has no exit status: $page"
+grep -q 'warning' <<<"$page" && fail "the manual page has groff warnings: $(grep warning <<<"$page")"
+for option in $("$build/bin/corvexa" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -q -- "$option" <<<"$page" || fail "the manual page does not name $option"
+done
 if command -v lintian >/dev/null; then
-  # Errors only: warnings are advice.
-  errors=$(lintian --no-tag-display-limit "$deb" 2>/dev/null | grep '^E:' || true)
-  [ -z "$errors" ] || fail "lintian: $errors"
+  # Errors and warnings; the informational tags are advice.
+  found=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^(E|W):' || true)
+  [ -z "$found" ] || fail "lintian: $found"
 fi
 if [ $status -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
 exit $status
