@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -26,6 +28,36 @@ namespace {
 
 std::atomic<int> g_running{0};
 
+// Counts an attach's thread from its start until it has let go of
+// everything, the client library included.
+struct Running {
+    Running() { ++g_running; }
+    ~Running() { --g_running; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
+#ifdef __GLIBC__
+void endAtOnceWhileAttaching(int status, void*) {
+    if (g_running > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}
+#endif
+
+// A process that ends, however it ends, while an attach it gave up still
+// runs must not run its exit handlers: the client library's own waits on
+// the frozen server for good, and the others destroy what the attach's
+// thread is still using inside the library. Registered at each give-up, so
+// it runs before the handlers and destructors of everything made until then.
+// (Windows: every way out of the program takes std::_Exit itself.)
+void guardTheProcessExit() {
+#ifdef __GLIBC__
+    on_exit(endAtOnceWhileAttaching, nullptr);
+#endif
+}
+
 void detachQuietly(Firebird::IMaster* master, Firebird::IAttachment* attachment) {
     QuietStatus status(master);
     attachment->detach(&status);
@@ -39,11 +71,16 @@ BoundedAttach::BoundedAttach(std::shared_ptr<ClientLibrary> client, std::string 
                              std::vector<unsigned char> dpb)
     : m_state(std::make_shared<State>()) {
     m_state->client = std::move(client);
-    ++g_running;
+    auto running = std::make_unique<Running>();
     // The thread owns copies of everything it uses, the library included,
     // so it may outlive the connection that started it.
-    std::thread([state = m_state, address = std::move(address), dpb = std::move(dpb)] {
-        Firebird::IMaster* master = state->client->master();
+    std::thread([running = std::move(running), state = m_state, address = std::move(address),
+                 dpb = std::move(dpb)]() mutable {
+        // Declared in this order, the state (and the library with it) goes
+        // before the count drops.
+        const std::unique_ptr<Running> counted = std::move(running);
+        const std::shared_ptr<State> own = std::move(state);
+        Firebird::IMaster* master = own->client->master();
         Firebird::IAttachment* attachment = nullptr;
         std::optional<DbError> error;
         Firebird::IProvider* provider = master->getDispatcher();
@@ -57,25 +94,27 @@ BoundedAttach::BoundedAttach(std::shared_ptr<ClientLibrary> client, std::string 
             }
         }
         provider->release();
-        --g_running;
-        std::unique_lock lock(state->lock);
-        if (state->abandoned) {
+        std::unique_lock lock(own->lock);
+        if (own->abandoned) {
             lock.unlock();
             if (attachment)
                 detachQuietly(master, attachment);
             return;
         }
-        state->attachment = attachment;
-        state->error = std::move(error);
-        state->finished = true;
-        state->changed.notify_all();
+        own->attachment = attachment;
+        own->error = std::move(error);
+        own->finished = true;
+        own->changed.notify_all();
     }).detach();
 }
 
 BoundedAttach::~BoundedAttach() {
-    const std::lock_guard lock(m_state->lock);
-    if (!m_state->finished)
-        m_state->abandoned = true;
+    std::unique_lock lock(m_state->lock);
+    if (m_state->finished || m_state->abandoned)
+        return;
+    m_state->abandoned = true;
+    lock.unlock();
+    guardTheProcessExit();
 }
 
 BoundedAttach::End BoundedAttach::wait(std::chrono::milliseconds limit) {
@@ -90,6 +129,8 @@ BoundedAttach::End BoundedAttach::wait(std::chrono::milliseconds limit) {
     if (m_state->finished)
         return m_state->attachment ? End::Attached : End::Failed;
     m_state->abandoned = true;
+    lock.unlock();
+    guardTheProcessExit();
     return ended ? End::GivenUp : End::TimeUp;
 }
 

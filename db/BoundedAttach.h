@@ -18,7 +18,9 @@ namespace corvexa::db {
 // for it. The client library honours its connect time-out only until the
 // server's first answer: a server that freezes later in the handshake would
 // hold the call for good. An attach given up on is left to finish on its
-// thread, which detaches what it brings back.
+// thread, which detaches what it brings back; should the process end first,
+// however it ends, it ends at once (std::_Exit, with its exit status)
+// instead of running exit handlers under the thread's feet.
 class BoundedAttach {
 public:
     BoundedAttach(std::shared_ptr<ClientLibrary> client, std::string address,

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -101,6 +102,30 @@ TEST(RunDeadline, APortThatNeverAnswersFailsTheAttach) {
     const std::string error = runWithDeadline(connection, 60s, report);
     EXPECT_NE(error, "(no error)");
     EXPECT_FALSE(connection.isOpen());
+}
+
+// The attach given up on a server that never answers still waits inside
+// the client library when the process ends, here by std::exit: the process
+// ends at once with its own status, instead of its exit handlers waiting
+// on that attach for good or pulling the library from under it. (The
+// alarm ends a process that hangs in them.)
+TEST(RunDeadlineDeathTest, AProcessEndingWhileAGivenUpAttachWaitsEndsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SilentListener listener;
+            Connection connection(testing::testClient(),
+                                  ConnectionSettings{"SYSDBA", "x", listener.port(), "127.0.0.1",
+                                                     "/nowhere.fdb", ""});
+            connection.setTimeLimits(0, 0);  // nothing but the run's deadline ends the attach
+            std::vector<std::string> report;
+            const std::string error = runWithDeadline(connection, 500ms, report);
+            if (error.find("tempo limite") == std::string::npos)
+                std::_Exit(90);
+            ::alarm(20);
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
