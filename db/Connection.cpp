@@ -63,6 +63,8 @@ void Connection::open() {
     throwIfExpired();
     if (isOpen())
         return;
+    if (!m_unanswered.empty() && std::chrono::steady_clock::now() < m_unansweredUntil)
+        throw DbError(m_unanswered, DbError::Kind::NoAnswer);
     if (!m_client)
         m_client = ClientLibrary::load(m_clientFolder);
     Firebird::IMaster* master = m_client->master();
@@ -120,13 +122,17 @@ void Connection::attach(std::vector<unsigned char> parameters) {
     switch (end) {
         case BoundedAttach::End::Attached:
             m_attachment = pending.attachment();
+            m_unanswered.clear();
             return;
         case BoundedAttach::End::Failed:
             throw pending.error();
         case BoundedAttach::End::TimeUp:
-            throw DbError("O servidor do banco de dados não respondeu à conexão em " +
-                              std::to_string(m_connectSeconds) + " s: tentativa abandonada",
-                          DbError::Kind::NoAnswer);
+            m_unanswered = "O servidor do banco de dados " + databaseAddress() +
+                           " não respondeu à conexão em " + std::to_string(m_connectSeconds) +
+                           " s: tentativa abandonada";
+            m_unansweredUntil =
+                std::chrono::steady_clock::now() + std::chrono::seconds(m_connectSeconds);
+            throw DbError(m_unanswered, DbError::Kind::NoAnswer);
         case BoundedAttach::End::GivenUp:
             break;
     }

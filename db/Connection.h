@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -112,7 +113,10 @@ public:
     // How long an attach may take (past it the attach is abandoned, also
     // when the server froze after taking the connection), and how long one statement may run on a
     // server that has a statement time-out of its own (Firebird 4 and later);
-    // both apply from the next attach. 0 = no limit.
+    // both apply from the next attach. 0 = no limit. An attach abandoned
+    // so is not tried again within the same limit: until then open() fails
+    // at once with the same text, so a start-up that waited the full limit
+    // is not followed by a run that waits it again.
     void setTimeLimits(unsigned connectSeconds, unsigned statementSeconds);
 
     // Called from another thread when a run's time is up: from then on every
@@ -155,6 +159,10 @@ private:
     std::uint64_t m_useCounter = 0;
     std::vector<CursorHolder*> m_cursors;
     unsigned m_connectSeconds = 15;
+    // The last attach abandoned for want of an answer: its text, and until
+    // when the server is not asked again.
+    std::string m_unanswered;
+    std::chrono::steady_clock::time_point m_unansweredUntil{};
     unsigned m_statementSeconds = 0;
     std::atomic<bool> m_expired{false};
     BoundedAttach* m_pendingAttach = nullptr;

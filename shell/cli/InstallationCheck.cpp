@@ -227,7 +227,11 @@ void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& setti
             r.ok("Empresa: CNPJ " + q.field("cnpj").asString());
         }
     } catch (const std::exception& e) {
-        r.problema("Banco de dados: " + conexao.databaseAddress() + " - " + e.what());
+        // Said once when the text already names the server.
+        const std::string texto = e.what();
+        const std::string endereco = conexao.databaseAddress();
+        r.problema("Banco de dados: " +
+                   (texto.find(endereco) != std::string::npos ? texto : endereco + " - " + texto));
     }
 }
 

@@ -88,17 +88,56 @@ TEST(ConnectFreeze, AnAttachTheServerFreezesInIsAbandoned) {
         }
 
         server.thaw();
-        // The abandoned attach completes on its own thread and detaches.
+        // The abandoned attach completes on its own thread and detaches; the
+        // connection itself asks again once its connect limit has passed.
         std::int64_t others = -1;
         for (int i = 0; i < 300 && others != before; ++i) {
             if (i > 0)
                 std::this_thread::sleep_for(100ms);
-            others = otherAttachments(connection);
+            try {
+                others = otherAttachments(connection);
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::NoAnswer) << e.what();
+            }
         }
         EXPECT_EQ(others, before);
         connection.close();
         database.reset();
     }
+}
+
+// An attach abandoned at the connect limit names the server as --check does,
+// and within that limit the server is not asked again: open() fails at once
+// with the same text, even though the server answers by then; once the limit
+// has passed, it connects.
+TEST(ConnectFreeze, AnAttachAbandonedIsNotTriedAgainWithinItsLimit) {
+    PrivateServer server;
+    std::optional<TestDatabase> database;
+    database.emplace(server.server(), "connect_again", "WIN1252", false);
+    FreezingDoor door(server.server().port, [&server] { server.freeze(); });
+    ConnectionSettings settings = database->settings();
+    settings.port = door.port();
+    Connection connection(testing::testClient(), settings);
+    connection.setTimeLimits(2, 0);
+    const auto open = [&connection]() -> std::string {
+        try {
+            connection.open();
+        } catch (const DbError& e) {
+            return e.what();
+        }
+        return "(open)";
+    };
+
+    door.arm();
+    const std::string first = open();
+    EXPECT_EQ(first, "O servidor do banco de dados 127.0.0.1/" + door.port() + ":" + settings.path +
+                         " não respondeu à conexão em 2 s: tentativa abandonada");
+    server.thaw();
+    EXPECT_EQ(open(), first);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(open(), "(open)");
+    connection.close();
+    database.reset();
 }
 
 }  // namespace

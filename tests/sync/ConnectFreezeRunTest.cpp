@@ -20,9 +20,11 @@ using testing::hasLineContaining;
 using testing::NoBalloons;
 
 // The ERP server takes the connection and freezes in the middle of the
-// attach (SIGSTOP as soon as it has answered): the start-up connection, the
-// reconnect of a run and the installation check each end with their lines
-// within the settings' limit, and once the server is back a run works.
+// attach (SIGSTOP as soon as it has answered): the start-up connection and
+// the installation check each end with their lines within the settings'
+// limit, naming the server; a run right after the start-up gave up does not
+// ask the server again within that limit (it fails at once with the same
+// line, though the server is back), and once the limit has passed a run works.
 TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach) {
     testing::PrivateServer server;
     testing::TempFolder config;
@@ -44,10 +46,12 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
     NoBalloons balloons;
     Programa programa(pastas, log, clock);
 
+    const std::string unanswered = "O servidor do banco de dados 127.0.0.1/" + door.port() + ":" +
+                                   s.path + " não respondeu à conexão em 2 s: tentativa abandonada";
     door.arm();
     programa.iniciar();
     EXPECT_TRUE(hasLineContaining(log.lines, "Falha ao conectar Banco Local"));
-    EXPECT_TRUE(hasLineContaining(log.lines, "não respondeu à conexão em 2 s")) << log.lines.back();
+    EXPECT_TRUE(hasLineContaining(log.lines, unanswered)) << log.lines.back();
     EXPECT_EQ(programa.vCNPJ(), "");
     server.thaw();
 
@@ -55,17 +59,17 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
     entrada.padrao = true;
     entrada.metricas.sincVendas = true;
     log.lines.clear();
-    door.arm();
     const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
     EXPECT_FALSE(falha.jsonPainel.has_value());
     EXPECT_TRUE(hasLineContaining(log.lines, "Falha ao Criar JSON - "));
-    server.thaw();
+    EXPECT_TRUE(hasLineContaining(log.lines, unanswered));
 
     door.arm();
     const std::string report = testing::installationReport(pastas).first;
-    EXPECT_NE(report.find("PROBLEMA: Banco de dados: 127.0.0.1/" + door.port()), std::string::npos)
+    EXPECT_NE(report.find("PROBLEMA: Banco de dados: O servidor do banco de dados 127.0.0.1/" +
+                          door.port() + ":" + s.path + " não respondeu à conexão em 2 s"),
+              std::string::npos)
         << report;
-    EXPECT_NE(report.find("não respondeu à conexão em 2 s"), std::string::npos) << report;
     server.thaw();
 
     log.lines.clear();
