@@ -48,7 +48,8 @@ bool followRedirect(const std::string& from, long status, const std::string& tar
     const bool redirect =
         status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
     if (redirect && !target.empty() && !isHttpsAddress(target))
-        throw HttpError("redirect to an address that is not https:// refused: " + target);
+        throw HttpError("redirecionamento para " + target +
+                        " recusado: só endereços https:// são aceitos");
     switch (status) {
         case 301:
         case 302:

@@ -29,7 +29,8 @@ constexpr long kMaxRedirects = 5;
 void initialiseCurlOnce() {
     static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (result != CURLE_OK) {
-        throw HttpError(curl_easy_strerror(result));
+        throw HttpError(std::string("a biblioteca libcurl não iniciou (") +
+                        curl_easy_strerror(result) + ")");
     }
 }
 
@@ -96,7 +97,7 @@ HeaderList makeHeaderList(const HttpRequest& request) {
     auto append = [&](const std::string& line) {
         curl_slist* grown = curl_slist_append(list.get(), line.c_str());
         if (grown == nullptr) {
-            throw HttpError("out of memory while building the request headers");
+            throw HttpError("sem memória para montar os cabeçalhos da requisição");
         }
         list.release();
         list.reset(grown);
@@ -213,7 +214,7 @@ void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
     checkAddress(url);
     CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
-        throw HttpError("could not create a libcurl handle");
+        throw HttpError("a biblioteca libcurl não criou a requisição (sem memória?)");
     }
     CURL* h = curl.get();
     char errorText[CURL_ERROR_SIZE] = {};
@@ -245,7 +246,7 @@ HttpResponse postOnce(const HttpRequest& request, const std::string& url, long t
                       const std::string& caFile, std::string& redirectTarget) {
     CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
-        throw HttpError("could not create a libcurl handle");
+        throw HttpError("a biblioteca libcurl não criou a requisição (sem memória?)");
     }
     CURL* h = curl.get();
     const HeaderList headers = makeHeaderList(request);
@@ -334,7 +335,8 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
         if (!request.followRedirects || !followRedirect(url, response.status, target))
             return response;
         if (redirects == kMaxRedirects)
-            throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
+            throw HttpError("mais de " + std::to_string(kMaxRedirects) +
+                            " redirecionamentos seguidos: envio abandonado");
         url = std::move(target);
     }
 }

@@ -178,8 +178,8 @@ Handle openSession(bool tls12Only) {
             return handle;
     }
     if (!WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
-        throw HttpError("TLS 1.2 cannot be required on this system (WinHTTP error " +
-                        std::to_string(GetLastError()) + ")");
+        throw HttpError("este sistema não deixa exigir TLS 1.2 (erro " +
+                        std::to_string(GetLastError()) + " do WinHTTP)");
     }
     return handle;
 }
@@ -395,7 +395,8 @@ HttpResponse HttpsClient::post(const HttpRequest& request) const {
         if (!request.followRedirects || !followRedirect(url, answer.response.status, target))
             return std::move(answer.response);
         if (redirects == kMaxRedirects)
-            throw HttpError("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
+            throw HttpError("mais de " + std::to_string(kMaxRedirects) +
+                            " redirecionamentos seguidos: envio abandonado");
         url = target;
     }
 }

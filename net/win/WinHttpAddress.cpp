@@ -17,7 +17,7 @@ Address parseAddress(const std::string& url) {
     parts.dwExtraInfoLength = static_cast<DWORD>(-1);
     if (!WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts) ||
         parts.nScheme != INTERNET_SCHEME_HTTPS || parts.dwHostNameLength == 0) {
-        throw HttpError("not a valid https:// address: " + url);
+        throw HttpError("endereço https:// inválido: " + url);
     }
     Address address;
     address.text = url;

@@ -244,7 +244,8 @@ TEST_F(HttpsClientTest, RedirectToPlainHttpIsRefused) {
 
     const std::string message = failureOf(trustingClient(), request);
     expectOneLine(message);
-    EXPECT_THAT(message, HasSubstr("http"));
+    EXPECT_EQ(message,
+              "redirecionamento para " + plain + " recusado: só endereços https:// são aceitos");
     ASSERT_EQ(standin().requests().size(), 1u);  // /final was never asked for
 }
 
@@ -267,7 +268,7 @@ TEST_F(HttpsClientTest, RedirectsAreFollowedOnlyWhenAskedAndAtMostFive) {
     standin().setReply("/loop", Reply::redirect(url("/loop"), 307));
     request.url = url("/loop");
     standin().clearRequests();
-    EXPECT_THAT(failureOf(trustingClient(), request), HasSubstr("Maximum (5) redirects"));
+    EXPECT_THAT(failureOf(trustingClient(), request), HasSubstr("mais de 5 redirecionamentos"));
     EXPECT_EQ(standin().requests().size(), 6u);
 }
 

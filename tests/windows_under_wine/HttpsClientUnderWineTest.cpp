@@ -143,7 +143,7 @@ TEST_F(WinHttpClientTest, RedirectsAreFollowedOnlyWhenAskedAtMostFiveAndOnlyToHt
         "/plain",
         Reply::redirect("http://localhost:" + std::to_string(standin().port()) + "/final"));
     standin().clearRequests();
-    EXPECT_THAT(trustedPost(url("/plain"), {"--follow"}).error(), HasSubstr("not https://"));
+    EXPECT_THAT(trustedPost(url("/plain"), {"--follow"}).error(), HasSubstr("só endereços https://"));
     EXPECT_EQ(standin().requests().size(), 1u);
 
     // A POST is repeated only as it was, to the same server: never as a GET.
