@@ -53,7 +53,7 @@ const FeedDefinition kLucratividade{
                 {"data_emissao", "data_emissao", K::DateTime},
                 {"valor", "TotalLucro", K::Number}},
     .endpoint = "api_lucro.php",
-    .texts = logTexts("LUCRO", "Lucro não encontrado.", ""),
+    .texts = logTexts("LUCRO", "Lucro não encontrado.", "Erro LUCRO: "),
 };
 
 const FeedDefinition kFormaDePagamento{
@@ -66,7 +66,7 @@ const FeedDefinition kFormaDePagamento{
                 {"valor", "valor", K::Number},
                 {"situacao", "situacao", K::Text}},
     .endpoint = "api_forma.php",
-    .texts = logTexts("FORMA ", "Tabela Forma não fiscal vazia.", ""),
+    .texts = logTexts("FORMA ", "Tabela Forma não fiscal vazia.", "Erro FORMA: "),
 };
 
 const FeedDefinition kFormaDePagamentoNfce{
@@ -78,7 +78,7 @@ const FeedDefinition kFormaDePagamentoNfce{
                 {"valor", "valor", K::Number},
                 {"situacao", "situacao", K::Text}},
     .endpoint = "api_nfce.php",
-    .texts = logTexts("nfce ", "Tabela Forma fiscal vazia.", ""),
+    .texts = logTexts("nfce ", "Tabela Forma fiscal vazia.", "Erro nfce: "),
 };
 
 const FeedDefinition kContasAPagar{
@@ -87,7 +87,7 @@ const FeedDefinition kContasAPagar{
     .wrapperKey = "pagar",
     .members = kTitleMembers,
     .endpoint = "api_pagar.php",
-    .texts = logTexts("A PAGAR ", "Tabela Pagar vazia.", ""),
+    .texts = logTexts("A PAGAR ", "Tabela Pagar vazia.", "Erro A PAGAR: "),
 };
 
 const FeedDefinition kReceber{
@@ -96,7 +96,7 @@ const FeedDefinition kReceber{
     .wrapperKey = "receber",
     .members = kTitleMembers,
     .endpoint = "api_receber.php",
-    .texts = logTexts("RECEBER ", "Tabela Pagar Receber.", ""),
+    .texts = logTexts("RECEBER ", "Tabela Pagar Receber.", "Erro RECEBER: "),
 };
 
 const FeedDefinition kProdutosMais{
@@ -110,9 +110,9 @@ const FeedDefinition kProdutosMais{
     .profile = Profile::TopProducts,
     .texts = {.success = "PRODUTO MAIS ",
               .empty = "Nenhum Produto encontrado.",
-              .errorBefore = "Erro geral: ",
-              .errorRequest = "Erro: ",
-              .errorStatus = "Erro HTTP: ",
+              .errorBefore = "Erro geral PRODUTO MAIS: ",
+              .errorRequest = "Erro PRODUTO MAIS: ",
+              .errorStatus = "Erro HTTP PRODUTO MAIS: ",
               .statusWithBody = true},
 };
 
@@ -141,7 +141,7 @@ const FeedDefinition kCompras{
                 {"total", "total", K::Number},
                 {"situacao", "status", K::Text}},
     .endpoint = "api_compras.php",
-    .texts = logTexts("COMPRAS ", "Tabela compras vazia.", ""),
+    .texts = logTexts("COMPRAS ", "Tabela compras vazia.", "Erro COMPRAS: "),
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,18 @@ struct FeedLines {
 };
 
 const std::vector<FeedLines> kAllFeeds = {
-    {"api_pagar.php", "A PAGAR ", "Tabela Pagar vazia.", "", ""},
-    {"api_receber.php", "RECEBER ", "Tabela Pagar Receber.", "", ""},
+    {"api_pagar.php", "A PAGAR ", "Tabela Pagar vazia.", "Erro A PAGAR: ", "Erro A PAGAR: "},
+    {"api_receber.php", "RECEBER ", "Tabela Pagar Receber.", "Erro RECEBER: ", "Erro RECEBER: "},
     {"api_produto_mais.php", "PRODUTO MAIS ", "Nenhum Produto encontrado.",
-     "Erro geral: ", "Erro: "},
+     "Erro geral PRODUTO MAIS: ", "Erro PRODUTO MAIS: "},
     {"api_qualidade.php", "QUALDIDADE ", "Nenhum Qualidade encontrado.", "Erro na QUALIDADE ",
      "Erro na QUALIDADE "},
-    {"api_compras.php", "COMPRAS ", "Tabela compras vazia.", "", ""},
+    {"api_compras.php", "COMPRAS ", "Tabela compras vazia.", "Erro COMPRAS: ", "Erro COMPRAS: "},
     {"api_abertura_caixa.php", "CAIXA : ", nullptr,
      "Erro geral ao consultar movimentação de caixa: ", "Erro CAIXA: "},
-    {"api_lucro.php", "LUCRO", "Lucro não encontrado.", "", ""},
-    {"api_nfce.php", "nfce ", "Tabela Forma fiscal vazia.", "", ""},
-    {"api_forma.php", "FORMA ", "Tabela Forma não fiscal vazia.", "", ""},
+    {"api_lucro.php", "LUCRO", "Lucro não encontrado.", "Erro LUCRO: ", "Erro LUCRO: "},
+    {"api_nfce.php", "nfce ", "Tabela Forma fiscal vazia.", "Erro nfce: ", "Erro nfce: "},
+    {"api_forma.php", "FORMA ", "Tabela Forma não fiscal vazia.", "Erro FORMA: ", "Erro FORMA: "},
     {"api_vendas.php", "VENDAS ", "Nenhum CANCELADOS encontrado.", "CANCELADO ", "CANCELADO "},
     {"api_vendas_fiscal.php", "NFE ", "Nenhum VENDA NFE encontrado.", "FISCAL ", "FISCAL "},
 };
@@ -115,9 +116,10 @@ TEST_F(FeedModeTest, ErrorStatusesGiveTheErrorLineAndTheNextFeedsRun) {
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
     // The reply on one line: a log line never spans two.
-    EXPECT_EQ(log.lines[2], "Erro HTTP: HTTP/1.1 500 Internal Server Error - falhou de novo");
+    EXPECT_EQ(log.lines[2],
+              "Erro HTTP PRODUTO MAIS: HTTP/1.1 500 Internal Server Error - falhou de novo");
     EXPECT_EQ(log.lines[3], "QUALDIDADE OK");
-    EXPECT_EQ(log.lines[4], "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(log.lines[4], "Erro COMPRAS: HTTP/1.1 500 Internal Server Error");
     EXPECT_EQ(log.lines[9], "CANCELADO HTTP/1.1 404 Not Found");
     EXPECT_EQ(log.lines[10], "NFE OK");
     EXPECT_EQ(standin().requests().size(), kAllFeeds.size());
@@ -203,6 +205,13 @@ TEST_F(FeedModeTest, AHostThatCannotBeReachedIsTriedOnceAndEachLaterFeedSaysSo) 
         ASSERT_EQ(log.lines.size(), kAllFeeds.size()) << c.what;
         EXPECT_EQ(log.lines[0].find("não enviado"), std::string::npos)
             << c.what << ": the first feed is tried and says why it failed: " << log.lines[0];
+        // Each line says which feed it is about: each has a start of its own.
+        std::set<std::string> prefixes;
+        for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
+            EXPECT_NE(std::string(kAllFeeds[i].errorRequest), "") << kAllFeeds[i].endpoint;
+            EXPECT_EQ(log.lines[i].rfind(kAllFeeds[i].errorRequest, 0), 0u) << log.lines[i];
+            EXPECT_TRUE(prefixes.insert(kAllFeeds[i].errorRequest).second) << log.lines[i];
+        }
         for (std::size_t i = 1; i < kAllFeeds.size(); ++i) {
             EXPECT_EQ(log.lines[i], kAllFeeds[i].errorRequest +
                                         std::string("não enviado: o servidor ") + c.host +
