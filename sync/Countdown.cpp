@@ -40,6 +40,11 @@ int minutosDoIntervalo(const std::string& texto) {
     return minutos && dentroDoLimite(*minutos) ? int(*minutos) : kIntervaloPadrao;
 }
 
+bool intervaloUsado(const std::string& texto) {
+    const auto minutos = numero(texto);
+    return minutos && dentroDoLimite(*minutos);
+}
+
 bool intervaloForaDoLimite(const std::string& texto) {
     const auto minutos = numero(texto);
     return minutos && !dentroDoLimite(*minutos);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/LogSink.h"
 #include "core/DateTime.h"
+#include "core/LogSink.h"
 
 namespace corvexa::shell {
 
@@ -20,6 +20,9 @@ int minutosDoIntervalo(const std::string& texto);
 
 // A whole number outside 1 to 1440: worth a log line, unlike an empty box.
 bool intervaloForaDoLimite(const std::string& texto);
+
+// A whole number from 1 to 1440: the interval is the text's own.
+bool intervaloUsado(const std::string& texto);
 
 // "%.2d:%.2d" of the seconds left, minutes and seconds each truncated toward
 // zero, so minus one second reads 00:-01.

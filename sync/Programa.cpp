@@ -49,8 +49,8 @@ void Programa::avisarArquivoIlegivel(const std::filesystem::path& arquivo) {
     std::string motivo;
     IniFile::read(arquivo, &status, &motivo);
     if (status == IniFile::ReadStatus::Unreadable) {
-        m_log.append(arquivo.filename().string() + " não foi lido (" + motivo +
-                     "); valem os padrões: " + arquivo.string());
+        m_log.append(arquivo.filename().string() + " não foi lido: " + motivo +
+                     "; valem os padrões: " + arquivo.string());
     }
 }
 

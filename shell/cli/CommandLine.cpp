@@ -86,7 +86,15 @@ std::string usageText() {
     return "Uso: corvexa [opções]\n"
            "Sem opções, abre o programa na bandeja do sistema.\n"
            "\n"
-           "  --config-dir PASTA   lê Banco.ini e app.ini de PASTA em vez da pasta do programa\n"
+           "  --config-dir PASTA   lê Banco.ini e app.ini de PASTA; sem esta opção, lê-os\n"
+#ifdef _WIN32
+           "                       da pasta do programa quando ela tem o Banco.ini, senão de\n"
+           "                       C:\\ProgramData\\Corvexa (a da instalação), se existir\n"
+#else
+           "                       da pasta do programa quando ela é gravável, senão (o pacote\n"
+           "                       instalado) de ~/.config/Corvexa, com cópias dos da pasta\n"
+           "                       do programa se faltarem\n"
+#endif
            "  --print-dashboard    monta o documento do painel e o escreve na saída padrão\n"
            "  --sync-once          faz uma sincronização, como o botão, e termina\n"
            "  --full-period        com --sync-once: envia o período completo\n"

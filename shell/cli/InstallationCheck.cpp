@@ -16,6 +16,7 @@
 #include "net/HttpsClient.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
+#include "sync/Countdown.h"
 #include "sync/settings/AppSettings.h"
 #include "sync/settings/BancoIni.h"
 #include "sync/settings/IniFile.h"
@@ -24,7 +25,9 @@ namespace corvexa::shell {
 
 namespace {
 
-enum class Valor { Texto, Inteiro, Flag, Ligado, Charset, Endereco };
+// Faixa: a number with a range of its own, checked with the value used
+// instead (verificarFaixas).
+enum class Valor { Texto, Inteiro, Faixa, Flag, Ligado, Charset, Endereco };
 
 struct ChaveConhecida {
     const char* secao;
@@ -40,12 +43,12 @@ constexpr ChaveConhecida kBancoIni[] = {
 constexpr ChaveConhecida kAppIni[] = {
     {"config", "email", Valor::Texto},
     {"config", "ligado", Valor::Ligado},
-    {"config", "tempo", Valor::Inteiro},
+    {"config", "tempo", Valor::Faixa},
     {"config", "api", Valor::Texto},
     {"config", "api2", Valor::Texto},
     {"config", "novoenvio", Valor::Texto},
     {"config", "cafile", Valor::Texto},
-    {"config", "limite_banco", Valor::Inteiro},
+    {"config", "limite_banco", Valor::Faixa},
     {"config", "inciarwindows", Valor::Flag},
     {"config", "SincVendas", Valor::Flag},
     {"config", "SincNFe", Valor::Flag},
@@ -123,7 +126,7 @@ void verificarChaves(Relatorio& r, const std::string& nome, const std::filesyste
         return;
     }
     if (status == IniFile::ReadStatus::Unreadable) {
-        r.problema(nome + ": " + arquivo.string() + " não pôde ser lido (" + motivo + ")");
+        r.problema(nome + ": " + arquivo.string() + " não pôde ser lido: " + motivo);
         return;
     }
     r.ok(nome + ": " + arquivo.string());
@@ -182,6 +185,21 @@ std::optional<std::string> problemaDoCafile(const std::string& cafile) {
     if (!std::filesystem::is_regular_file(tipo))
         return "não é um arquivo comum";
     return std::nullopt;
+}
+
+// A number the program will not use is replaced by its default without a
+// word while it runs: said here with the value used instead.
+void verificarFaixas(Relatorio& r, const AppSettings& settings) {
+    if (!settings.tempo.empty() && !intervaloUsado(settings.tempo)) {
+        r.problema("app.ini: tempo=" + settings.tempo + " não vale (de 1 a " +
+                   std::to_string(kIntervaloMaximo) + " minutos): o programa usa " +
+                   std::to_string(kIntervaloPadrao) + " minutos");
+    }
+    if (!settings.limite_banco.empty() && !databaseDeadlineOf(settings.limite_banco)) {
+        r.problema("app.ini: limite_banco=" + settings.limite_banco + " não vale (de 1 a " +
+                   std::to_string(kDatabaseDeadlineMaximum) + " segundos): o programa usa " +
+                   std::to_string(kDatabaseDeadlineDefault) + " segundos");
+    }
 }
 
 void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& settings) {
@@ -262,6 +280,7 @@ int verificarInstalacao(const Pastas& pastas, std::FILE* out) {
                     pastas.appIniPadrao());
     verificarChaves(r, "app.ini de instalação", pastas.appIniPadrao(), kAppIni, Papel::Instalacao);
     const AppSettings settings = loadAppSettings(pastas.config, pastas.appIniPadrao());
+    verificarFaixas(r, settings);
     if (const auto problema = problemaDoCafile(settings.cafile)) {
         r.problema("cafile: " + settings.cafile + " " + *problema);
     }

@@ -34,22 +34,26 @@ std::string_view flagText(bool ticked) {
 
 }  // namespace
 
-unsigned databaseDeadlineSeconds(const AppSettings& settings) {
-    constexpr unsigned kDefault = 300;
-    std::string_view text = settings.limite_banco;
+std::optional<unsigned> databaseDeadlineOf(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     if (text.empty() || text.size() > 5)
-        return kDefault;
+        return std::nullopt;
     unsigned value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
-            return kDefault;
+            return std::nullopt;
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
-    return value >= 1 && value <= 86400 ? value : kDefault;
+    if (value < 1 || value > kDatabaseDeadlineMaximum)
+        return std::nullopt;
+    return value;
+}
+
+unsigned databaseDeadlineSeconds(const AppSettings& settings) {
+    return databaseDeadlineOf(settings.limite_banco).value_or(kDatabaseDeadlineDefault);
 }
 
 fs::path appIniPath(const fs::path& configDir) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,7 +76,11 @@ void saveAppSettings(const std::filesystem::path& configDir, const AppSettings& 
 
 // The database deadline of a run from `limite_banco`: a whole number of
 // seconds from 1 to 86400; anything else (empty included) is 300.
+inline constexpr unsigned kDatabaseDeadlineDefault = 300;
+inline constexpr unsigned kDatabaseDeadlineMaximum = 86400;
 unsigned databaseDeadlineSeconds(const AppSettings& settings);
+// The seconds a `limite_banco` text gives, or nothing when it is not used.
+std::optional<unsigned> databaseDeadlineOf(std::string_view text);
 
 // The settings panel is unlocked only while the typed text is exactly the
 // access code; an empty code never unlocks.

@@ -1,5 +1,7 @@
 #include "sync/settings/IniSaveTarget.h"
 
+#include "core/SystemErrorText.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -58,7 +60,7 @@ fs::path iniSaveTarget(const fs::path& file) {
         std::error_code error;
         const fs::path next = fs::read_symlink(current, error);
         if (error)
-            refuse(file, "o link não pôde ser lido (" + error.message() + ")");
+            refuse(file, "o link não pôde ser lido: " + systemErrorText(error));
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
 }

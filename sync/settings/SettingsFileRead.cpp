@@ -1,5 +1,7 @@
 #include "sync/settings/SettingsFileRead.h"
 
+#include "core/SystemErrorText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -40,7 +42,7 @@ SettingsFileBytes readSettingsFile(const fs::path& file) {
     if (info.type() == fs::file_type::not_found)
         return {};
     if (error)
-        return unreadable(error.message());
+        return unreadable(systemErrorText(error));
     if (!fs::is_regular_file(info))
         return unreadable(kNotRegular);
     const auto size = fs::file_size(file, error);
@@ -68,7 +70,7 @@ SettingsFileBytes readSettingsFile(const fs::path& file) {
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
-        return unreadable(std::strerror(errno));
+        return unreadable(systemErrorText(std::error_code(errno, std::generic_category())));
     }
     struct Closer {
         int fd;
@@ -76,7 +78,7 @@ SettingsFileBytes readSettingsFile(const fs::path& file) {
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return unreadable(std::strerror(errno));
+        return unreadable(systemErrorText(std::error_code(errno, std::generic_category())));
     if (!S_ISREG(info.st_mode))
         return unreadable(kNotRegular);
     if (info.st_size > static_cast<off_t>(kMaxSettingsFileBytes))
@@ -88,7 +90,7 @@ SettingsFileBytes readSettingsFile(const fs::path& file) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return unreadable(std::strerror(errno));
+            return unreadable(systemErrorText(std::error_code(errno, std::generic_category())));
         }
         if (got == 0)
             break;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <system_error>
+#include <vector>
 
 #include "core/TextEncoding.h"
 #include "db/ClientLibrary.h"
@@ -78,6 +82,35 @@ TEST_F(InstallationCheckTest, EachProblemIsNamed) {
           "PROBLEMA: app.ini: chave desconhecida [config] chave_estranha",
           "PROBLEMA: app.ini: valor inválido [config] SincNFe=sim"}) {
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+}
+
+// A number the program replaces by its default while it runs is named with
+// the value used instead; the limits themselves are used as they are.
+TEST_F(InstallationCheckTest, ANumberThatIsNotUsedIsNamedWithTheOneUsedInstead) {
+    const std::string tempo = "(de 1 a 1440 minutos): o programa usa 5 minutos";
+    const std::string limite = "(de 1 a 86400 segundos): o programa usa 300 segundos";
+    struct Case {
+        std::string settings;
+        std::vector<std::string> lines;  // empty: the numbers are used
+    };
+    const Case cases[] = {
+        {"tempo=0\nlimite_banco=-1\n",
+         {"PROBLEMA: app.ini: tempo=0 não vale " + tempo,
+          "PROBLEMA: app.ini: limite_banco=-1 não vale " + limite}},
+        {"tempo=99999\nlimite_banco=dez\n",
+         {"PROBLEMA: app.ini: tempo=99999 não vale " + tempo,
+          "PROBLEMA: app.ini: limite_banco=dez não vale " + limite}},
+        {"tempo=1440\nlimite_banco=86400\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeAppIni("https", c.settings);
+        const auto [report, problems] = check();
+        EXPECT_EQ(problems, static_cast<int>(c.lines.size())) << report;
+        for (const auto& line : c.lines)
+            EXPECT_NE(report.find(line + "\n"), std::string::npos) << line << "\n" << report;
+        EXPECT_EQ(report.find("valor inválido"), std::string::npos) << report;
     }
 }
 
@@ -202,17 +235,32 @@ TEST_F(InstallationCheckTest, InvalidTextFromTheSettingsIsShownEscaped) {
     EXPECT_EQ(report.find('\x1B'), std::string::npos);
 }
 
-// A settings file that is not a regular file, or is far larger than any,
-// is named with why; it is never waited on or loaded.
-TEST_F(InstallationCheckTest, ASettingsFileThatIsNoRegularFileIsNamed) {
-    std::filesystem::remove(config.path() / "Banco.ini");
-    ASSERT_EQ(::mkfifo((config.path() / "Banco.ini").c_str(), 0600), 0);
-    const auto [report, problems] = check();
-    EXPECT_GE(problems, 1) << report;
-    EXPECT_NE(report.find("PROBLEMA: Banco.ini: " + (config.path() / "Banco.ini").string() +
-                          " não pôde ser lido (não é um arquivo comum)"),
-              std::string::npos)
-        << report;
+// A settings file that is not a regular file, or that the system will not
+// open, is named with why (the system's own text kept in parentheses); it is
+// never waited on or loaded.
+TEST_F(InstallationCheckTest, ASettingsFileThatCannotBeReadIsNamedWithWhy) {
+    const auto banco = config.path() / "Banco.ini";
+    struct Case {
+        std::function<void()> make;
+        std::string why;
+    };
+    const Case cases[] = {
+        {[&] { ASSERT_EQ(::mkfifo(banco.c_str(), 0600), 0); }, "não é um arquivo comum"},
+        {[&] { std::filesystem::create_symlink(banco, banco); },
+         "links que apontam um para o outro (" +
+             std::error_code(ELOOP, std::generic_category()).message() + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(banco);
+        c.make();
+        const auto [report, problems] = check();
+        EXPECT_GE(problems, 1) << report;
+        EXPECT_NE(
+            report.find("PROBLEMA: Banco.ini: " + banco.string() + " não pôde ser lido: " + c.why),
+            std::string::npos)
+            << report;
+    }
 }
 
 }  // namespace

@@ -38,6 +38,17 @@ TEST(CommandLine, ChoosesTheModeAndRefusesWhatItDoesNotKnow) {
     EXPECT_TRUE(parseCommandLine({"--update", "--now"}).now);
 }
 
+// Without --config-dir the settings come from a folder that depends on the
+// system (and on whether the program folder is writable): the help names it.
+TEST(CommandLine, TheHelpSaysWhereTheSettingsAreReadWithoutConfigDir) {
+#ifdef _WIN32
+    EXPECT_NE(usageText().find("C:\\ProgramData\\Corvexa"), std::string::npos) << usageText();
+#else
+    EXPECT_NE(usageText().find("~/.config/Corvexa"), std::string::npos) << usageText();
+#endif
+    EXPECT_EQ(usageText().find("em vez da pasta do programa"), std::string::npos) << usageText();
+}
+
 TEST(CommandLine, VersionTextNamesTheProgram) {
     EXPECT_EQ(versionText("1.2.3.0"), "corvexa 1.2.3.0\n");
     EXPECT_EQ(versionText(""), "corvexa (versão desconhecida)\n");
