@@ -31,11 +31,25 @@ private:
 
 }  // namespace
 
-std::filesystem::path sharedErpDatabase(const TestServer& server, const std::string& charset) {
+erpgen::GeneratorOptions smallShopOptions(const TestServer& server, const std::string& charset,
+                                          const std::filesystem::path& output) {
     erpgen::GeneratorOptions options;
+    options.output = output;
+    options.server = server.host + "/" + server.port;
+    options.password = server.password;
+    options.charset = charset;
+    options.sales = 300;
+    options.months = 3;
+    options.receivables = 40;
+    options.seed = 20;
+    options.replace = true;
+    return options;
+}
+
+std::filesystem::path sharedErpDatabase(const TestServer& server, const std::string& charset) {
+    const auto today = erpgen::GeneratorOptions().today;
     char day[16];
-    std::snprintf(day, sizeof day, "%04d%02d%02d", options.today.year, options.today.month,
-                  options.today.day);
+    std::snprintf(day, sizeof day, "%04d%02d%02d", today.year, today.month, today.day);
     // Servers of several versions may share the folder: each its own file.
     const std::filesystem::path file =
         server.databaseFolder / ("shared_erp_" + server.port + "_" + charset + "_" + day + ".fdb");
@@ -46,16 +60,7 @@ std::filesystem::path sharedErpDatabase(const TestServer& server, const std::str
     const FileLock held(lock);
     if (std::filesystem::exists(ready))
         return file;
-    options.output = file;
-    options.server = server.host + "/" + server.port;
-    options.password = server.password;
-    options.charset = charset;
-    options.sales = 300;
-    options.months = 3;
-    options.receivables = 40;
-    options.seed = 20;
-    options.replace = true;
-    erpgen::generateErpDatabase(testClient()->master(), options);
+    erpgen::generateErpDatabase(testClient()->master(), smallShopOptions(server, charset, file));
     std::ofstream(ready) << "made by the generator\n";
     return file;
 }

@@ -4,8 +4,15 @@
 #include <string>
 
 #include "tests/support/TestDatabase.h"
+#include "tools/erp-generator/ErpGenerator.h"
 
 namespace corvexa::testing {
+
+// The generator's settings for the small shop the cross-version and Wine
+// checks read (three months up to today, accented names included, seed 20),
+// made as `output` on `server`.
+erpgen::GeneratorOptions smallShopOptions(const TestServer& server, const std::string& charset,
+                                          const std::filesystem::path& output);
 
 // The ERP database the generator makes for the cross-version checks (three
 // months of a small shop up to today, accented names included, seed 20),

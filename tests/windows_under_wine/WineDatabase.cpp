@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/SharedErpDatabase.h"
 #include "tools/erp-generator/ErpGenerator.h"
 
 namespace corvexa::wine {
@@ -19,17 +20,8 @@ WineDatabase::WineDatabase(const testing::TestServer& server, const std::string&
     static std::atomic<int> counter{0};
     m_path = server.databaseFolder /
              (name + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".fdb");
-    erpgen::GeneratorOptions options;
-    options.output = m_path;
-    options.server = server.host + "/" + server.port;
-    options.password = server.password;
-    options.charset = charset;
-    options.sales = 300;
-    options.months = 3;
-    options.receivables = 40;
-    options.seed = 20;
-    options.replace = true;
-    erpgen::generateErpDatabase(testing::testClient()->master(), options);
+    erpgen::generateErpDatabase(testing::testClient()->master(),
+                                testing::smallShopOptions(server, charset, m_path));
 }
 
 WineDatabase::~WineDatabase() {
