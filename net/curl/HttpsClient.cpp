@@ -196,6 +196,40 @@ HttpError failureOf(CURL* h, CURLcode result, const char* errorText, const Limit
     return HttpError(failureText(failureSentence(result, original), detail, original), kind);
 }
 
+// A handle as every request makes it: https only, the server's certificate
+// and host name verified (against `caFile` when given), TLS 1.2 or later
+// (1.2 alone when asked), HTTP/1.1 (whose reason phrase the error lines
+// show), no redirect followed (the caller judges each), the connect limit,
+// libcurl's error text into `errorText`.
+CurlHandle secureHandle(const std::string& url, const std::string& caFile, bool tls12Only,
+                        long connectTimeoutSeconds, char* errorText) {
+    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        throw HttpError("a biblioteca libcurl não criou a requisição (sem memória?)");
+    }
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    // libcurl would repeat a POST answered with 301 to 303 as a GET without
+    // the body.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    long tlsVersions = CURL_SSLVERSION_TLSv1_2;
+    if (tls12Only) {
+        tlsVersions |= CURL_SSLVERSION_MAX_TLSv1_2;
+    }
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersions);
+    if (!caFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+    }
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+    return curl;
+}
+
 }  // namespace
 
 HttpsClient::HttpsClient(std::string caFile) : m_caFile(std::move(caFile)) {}
@@ -212,23 +246,9 @@ void HttpsClient::checkAddress(const std::string& url) {
 
 void HttpsClient::probe(const std::string& url, long timeoutSeconds) const {
     checkAddress(url);
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        throw HttpError("a biblioteca libcurl não criou a requisição (sem memória?)");
-    }
-    CURL* h = curl.get();
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    if (!m_caFile.empty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, m_caFile.c_str());
-    }
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+    const CurlHandle curl = secureHandle(url, m_caFile, false, timeoutSeconds, errorText);
+    CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_TIMEOUT, timeoutSeconds);
     // Connection and TLS handshake only: nothing is sent to the API.
     curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
@@ -244,38 +264,13 @@ namespace {
 // absolute target goes to `redirectTarget`.
 HttpResponse postOnce(const HttpRequest& request, const std::string& url, long timeoutMs,
                       const std::string& caFile, std::string& redirectTarget) {
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        throw HttpError("a biblioteca libcurl não criou a requisição (sem memória?)");
-    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    const CurlHandle curl =
+        secureHandle(url, caFile, request.tls12Only, request.connectTimeoutSeconds, errorText);
     CURL* h = curl.get();
     const HeaderList headers = makeHeaderList(request);
     Transfer transfer;
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-    // libcurl would repeat a POST answered with 301 to 303 as a GET without
-    // the body: every redirect is judged in post().
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    // HTTP/1.1 keeps the reason phrase in the status line that error
-    // messages show.
-    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    long tlsVersions = CURL_SSLVERSION_TLSv1_2;
-    if (request.tls12Only) {
-        tlsVersions |= CURL_SSLVERSION_MAX_TLSv1_2;
-    }
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersions);
-    if (!caFile.empty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-    }
-
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+    // Every redirect is judged in post().
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
 
     curl_easy_setopt(h, CURLOPT_POST, 1L);
@@ -404,36 +399,16 @@ size_t onGetData(char* data, size_t, size_t size, void* userdata) {
 }
 
 HttpResponse getOnce(const HttpRequest& request, const std::string& caFile, GetTransfer& transfer) {
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        throw HttpError("could not create a libcurl handle");
-    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    const CurlHandle curl = secureHandle(request.url, caFile, request.tls12Only,
+                                         request.connectTimeoutSeconds, errorText);
     CURL* h = curl.get();
     transfer.handle = h;
     HeaderList headers(nullptr, &curl_slist_free_all);
     if (!request.headers.empty())
         headers = makeHeaderList(request);
     Transfer head;
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    long tlsVersions = CURL_SSLVERSION_TLSv1_2;
-    if (request.tls12Only) {
-        tlsVersions |= CURL_SSLVERSION_MAX_TLSv1_2;
-    }
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersions);
-    if (!caFile.empty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-    }
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
     if (headers)
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
