@@ -190,10 +190,10 @@ std::optional<std::string> problemaDoCafile(const std::string& cafile) {
 // A number the program will not use is replaced by its default without a
 // word while it runs: said here with the value used instead.
 void verificarFaixas(Relatorio& r, const AppSettings& settings) {
-    if (!settings.tempo.empty() && !intervaloUsado(settings.tempo)) {
+    if (!settings.tempo.empty() && !intervalUsed(settings.tempo)) {
         r.problema("app.ini: tempo=" + settings.tempo + " não vale (de 1 a " +
-                   std::to_string(kIntervaloMaximo) + " minutos): o programa usa " +
-                   std::to_string(kIntervaloPadrao) + " minutos");
+                   std::to_string(kMaxIntervalMinutes) + " minutos): o programa usa " +
+                   std::to_string(kDefaultIntervalMinutes) + " minutos");
     }
     if (!settings.limite_banco.empty() && !databaseDeadlineOf(settings.limite_banco)) {
         r.problema("app.ini: limite_banco=" + settings.limite_banco + " não vale (de 1 a " +

@@ -68,7 +68,7 @@ Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& cloc
 Form1Presenter::~Form1Presenter() = default;
 
 void Form1Presenter::FormCreate() {
-    m_view.limitarDigitos(Controle::editMinutos, kDigitosDoIntervalo);
+    m_view.limitarDigitos(Controle::editMinutos, kIntervalDigits);
     m_view.definirMenu(trayMenu(kSairDaAplicacao));
     m_view.definirTexto(Controle::Memo1, readFileBytes(m_pastas.amostraJson()));
     // As the panel shows it: a view may change the line ends.
@@ -105,8 +105,8 @@ void Form1Presenter::FormCreate() {
         m_view.habilitar(Controle::editMinutos, false);
         ApplicationEvents1Minimize();
         m_view.definirTexto(Controle::editMinutos, settings.tempo);
-        m_contagem.iniciar(settings.tempo);
-        m_view.definirTexto(Controle::lbcontagem, m_contagem.rotulo());
+        m_contagem.start(settings.tempo);
+        m_view.definirTexto(Controle::lbcontagem, m_contagem.label());
         m_view.iniciarTimer();
     } else {
         m_view.mostrarControle(Controle::btn_ligar, true);

@@ -135,14 +135,14 @@ void Form1Presenter::Timer1Timer() {
     // While a run holds the worker no tick is counted, as when it held the window.
     if (emExecucao())
         return;
-    const Countdown::Acao acao = m_contagem.tick(m_clock.now());
-    m_view.definirTexto(Controle::lbcontagem, m_contagem.rotulo());
-    if (acao == Countdown::Acao::Nenhuma) {
+    const Countdown::Action acao = m_contagem.tick(m_clock.now());
+    m_view.definirTexto(Controle::lbcontagem, m_contagem.label());
+    if (acao == Countdown::Action::None) {
         verificarAtualizacao();
         return;
     }
     m_view.pararTimer();
-    if (acao == Countdown::Acao::SincronizarReiniciar) {
+    if (acao == Countdown::Action::SyncThenRestart) {
         iniciarSync(true);
     } else {
         reiniciarContagem();
@@ -151,7 +151,7 @@ void Form1Presenter::Timer1Timer() {
 
 void Form1Presenter::reiniciarContagem() {
     m_view.iniciarTimer();
-    m_contagem.reiniciar(m_view.texto(Controle::editMinutos));
+    m_contagem.restart(m_view.texto(Controle::editMinutos));
     resetarDatas();
 }
 

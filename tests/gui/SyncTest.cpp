@@ -65,10 +65,10 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     ASSERT_TRUE(esperar([&] { return linhasDoLog().count(kRecusaEmAndamento) == 2; }));
     EXPECT_EQ(linhasDoLog().mid(linhasDoLog().size() - 2),
               (QStringList{kRecusaEmAndamento, kRecusaEmAndamento}));
-    const int antes = contagem().restante();
+    const int antes = contagem().remaining();
     for (int i = 0; i < 3; ++i)
         form.Timer1Timer();
-    EXPECT_EQ(contagem().restante(), antes) << "no tick is counted during a run";
+    EXPECT_EQ(contagem().remaining(), antes) << "no tick is counted during a run";
     ASSERT_TRUE(terminou());
 
     const QString documento = w<QPlainTextEdit>("Memo1")->toPlainText();
@@ -120,7 +120,7 @@ TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox
     EXPECT_FALSE(timer->isActive()) << "stopped while the run works";
     ASSERT_TRUE(esperar([&] { return !form.emExecucao(); }));
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(contagem().restante(), 60);
+    EXPECT_EQ(contagem().remaining(), 60);
     EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
     EXPECT_EQ(form.dataInicio(), DateTime::date(2020, 1, 1)) << "the run took the pickers as shown";
     EXPECT_EQ(w<QLabel>("lbDatahora")->text(), "15/06/2026 10:15:00") << "feed mode";
@@ -134,7 +134,7 @@ TEST_F(SyncTest, CountdownRunsAtZeroWithinTheHoursThenRestartsFromTheIntervalBox
         form.Timer1Timer();
     EXPECT_FALSE(form.emExecucao());
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(contagem().restante(), 120) << "the box is read again, saved or not";
+    EXPECT_EQ(contagem().remaining(), 120) << "the box is read again, saved or not";
     EXPECT_EQ(w<QDateEdit>("MaskInicio")->text(), "01/06/2026");
     EXPECT_EQ(standin->requests().size(), 1u);
 }

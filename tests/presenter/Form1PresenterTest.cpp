@@ -130,11 +130,11 @@ TEST_F(Form1PresenterTest, ARunWorksOnTheWorkerAndHandsItsResultToTheInterfaceTh
     EXPECT_FALSE(vista->habilitado(Controle::cxBtn_sync));
     EXPECT_EQ(vista->estado, SyncStatus::Estado::Sincronizando);
     // Meanwhile clicks are refused with a line, ticks are not counted.
-    const int restante = Form1PresenterProbe::contagem(p).restante();
+    const int restante = Form1PresenterProbe::contagem(p).remaining();
     p.Timer1Timer();
     p.cxBtn_syncClick();
     p.Label3Click();
-    EXPECT_EQ(Form1PresenterProbe::contagem(p).restante(), restante);
+    EXPECT_EQ(Form1PresenterProbe::contagem(p).remaining(), restante);
 
     // Done on the worker, but nothing reaches the window until the
     // interface thread takes it.
@@ -355,10 +355,10 @@ TEST_F(Form1PresenterTest, RulesAsTheViewSeesThem) {
          Reply::hang(std::chrono::milliseconds(1500)),
          [](Form1Presenter& p) {
              p.cxBtn_syncClick();
-             const int restante = Form1PresenterProbe::contagem(p).restante();
+             const int restante = Form1PresenterProbe::contagem(p).remaining();
              for (int i = 0; i < 3; ++i)
                  p.Timer1Timer();
-             EXPECT_EQ(Form1PresenterProbe::contagem(p).restante(), restante);
+             EXPECT_EQ(Form1PresenterProbe::contagem(p).remaining(), restante);
              p.cxBtn_syncClick();
              p.Label3Click();
              p.cxButton_enviar_empresaClick();
@@ -381,7 +381,7 @@ TEST_F(Form1PresenterTest, RulesAsTheViewSeesThem) {
          0,
          false,
          false,
-         [](Form1Presenter& p) { EXPECT_EQ(Form1PresenterProbe::contagem(p).restante(), 297); }},
+         [](Form1Presenter& p) { EXPECT_EQ(Form1PresenterProbe::contagem(p).remaining(), 297); }},
         // LIGAR and DESLIGAR: the file, then the start-up entry, then the rest.
         {"LIGAR", "", Reply::fixed(200, "1"), [](Form1Presenter& p) { p.btn_ligarClick(); },
          Passos{"salvar S", "mostrar DESLIGAR"}},
@@ -444,7 +444,7 @@ TEST_F(Form1PresenterTest, NoBoxHoldsTheSchedule) {
     int restanteSobACaixa = 0;
     vista->enquantoErroAberto = [&](const std::string&) {
         timerSobACaixa = vista->timer;
-        restanteSobACaixa = Form1PresenterProbe::contagem(p).restante();
+        restanteSobACaixa = Form1PresenterProbe::contagem(p).remaining();
     };
     for (int i = 0; i < 60 && !p.emExecucao(); ++i)
         p.Timer1Timer();
