@@ -87,7 +87,7 @@ void Form1Presenter::FormCreate() {
     manterEntradaDeInicio(m_programa->settings().inciarwindows);
     auto empresa = std::make_shared<Empresa>();
     Programa* programa = m_programa.get();
-    m_trabalho->executar(
+    m_trabalho->run(
         [programa, empresa] {
             programa->conectarNaPartida(kEsperaArquivoLocal);
             *empresa = programa->empresa();
@@ -151,7 +151,7 @@ void Form1Presenter::FormShow() {
     // Refreshes vCNPJ on the worker, behind any run that uses the database.
     auto empresa = std::make_shared<Empresa>();
     Programa* programa = m_programa.get();
-    m_trabalho->executar(
+    m_trabalho->run(
         [programa, empresa] {
             programa->atualizarEmpresa();
             *empresa = programa->empresa();
@@ -174,7 +174,7 @@ void Form1Presenter::FormClose() {
     m_view.pararTimer();
     m_view.mostrarIcone(false);
     Programa* programa = m_programa.get();
-    m_trabalho->executar([programa] { programa->fecharEmpresa(); });
+    m_trabalho->run([programa] { programa->fecharEmpresa(); });
 }
 
 void Form1Presenter::textoAlterado(Controle controle) {

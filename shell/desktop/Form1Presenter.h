@@ -93,7 +93,7 @@ public:
     // A sync run, a resend or a registration is in progress.
     bool emExecucao() const { return m_execucoes > 0; }
     // Waits at most `ms` for the worker's jobs; false when some still run.
-    bool terminarTrabalho(int ms) const { return m_trabalho->esperar(ms); }
+    bool terminarTrabalho(int ms) const { return m_trabalho->waitIdle(ms); }
     // The date window of the last run that worked (DataInicio, DataFim).
     DateTime dataInicio() const { return m_dataInicio; }
     DateTime dataFim() const { return m_dataFim; }

@@ -110,8 +110,8 @@ void Form1Presenter::liberarParaNovaCopia() {
     // the worker, behind what still runs there.
     m_trava.reset();
     Programa* programa = m_programa.get();
-    m_trabalho->executar([programa] { programa->fecharConexao(); });
-    m_trabalho->esperar(kEsperaAoReiniciarMs);
+    m_trabalho->run([programa] { programa->fecharConexao(); });
+    m_trabalho->waitIdle(kEsperaAoReiniciarMs);
 }
 
 }  // namespace corvexa::shell

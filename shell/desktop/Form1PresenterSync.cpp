@@ -63,7 +63,7 @@ void Form1Presenter::iniciarSync(bool automatica) {
     auto saida = std::make_shared<SyncSaida>();
     Programa* programa = m_programa.get();
     BalloonSink* baloes = m_baloes.get();
-    m_trabalho->executar(
+    m_trabalho->run(
         [programa, baloes, entrada, saida, teste = m_testeDeRede] {
             SyncRun run(*programa, *baloes);
             if (teste)
@@ -105,11 +105,9 @@ void Form1Presenter::Label3Click() {
     Programa* programa = m_programa.get();
     BalloonSink* baloes = m_baloes.get();
     // Only a failed request leaves lines; the answer itself is ignored.
-    m_trabalho->executar(
-        [programa, baloes, email, json, api] {
-            SyncRun(*programa, *baloes).insere_dados(email, json, api);
-        },
-        [this](const std::optional<std::string>& erro) { terminarExecucao(erro); });
+    m_trabalho->run([programa, baloes, email, json,
+                     api] { SyncRun(*programa, *baloes).insere_dados(email, json, api); },
+                    [this](const std::optional<std::string>& erro) { terminarExecucao(erro); });
 }
 
 void Form1Presenter::cxButton_enviar_empresaClick() {
@@ -126,7 +124,7 @@ void Form1Presenter::cxButton_enviar_empresaClick() {
     const AppSettings& s = m_programa->settings();
     CompanyRegistration cadastro(s.cafile, s.senha_cadastro, m_log, m_clock);
     const std::string api2 = m_view.texto(Controle::edt_api2);
-    m_trabalho->executar(
+    m_trabalho->run(
         [cadastro, dados, api2]() mutable { cadastro.cxButton_enviar_empresaClick(dados, api2); },
         [this](const std::optional<std::string>& erro) { terminarExecucao(erro); });
 }

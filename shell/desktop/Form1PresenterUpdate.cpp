@@ -53,11 +53,11 @@ void Form1Presenter::verificarAtualizacao() {
     m_atualizacaoNaFila = true;
     const Clock* clock = &m_clock;
     LogSink* log = &m_log;
-    m_trabalho->executar([setup, clock, log] { update::runDailyUpdate(setup, *clock, *log); },
-                         [this](const std::optional<std::string>&) {
-                             m_atualizacaoNaFila = false;
-                             mostrarAtualizacao();
-                         });
+    m_trabalho->run([setup, clock, log] { update::runDailyUpdate(setup, *clock, *log); },
+                    [this](const std::optional<std::string>&) {
+                        m_atualizacaoNaFila = false;
+                        mostrarAtualizacao();
+                    });
 }
 
 }  // namespace corvexa::shell

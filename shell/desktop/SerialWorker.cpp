@@ -5,60 +5,60 @@
 
 namespace corvexa::shell {
 
-SerialWorker::SerialWorker(InterfaceQueue& fila)
-    : m_interface(fila), m_thread([this] { laco(); }) {}
+SerialWorker::SerialWorker(InterfaceQueue& queue)
+    : m_interface(queue), m_thread([this] { loop(); }) {}
 
 SerialWorker::~SerialWorker() {
     {
         const std::lock_guard lock(m_mutex);
-        m_parar = true;
+        m_stopping = true;
         m_jobs.clear();
     }
-    m_mudou.notify_all();
+    m_changed.notify_all();
     m_thread.join();
 }
 
-void SerialWorker::executar(std::function<void()> trabalho, Pronto pronto) {
+void SerialWorker::run(std::function<void()> work, Done done) {
     {
         const std::lock_guard lock(m_mutex);
-        ++m_pendentes;
-        m_jobs.push_back(Job{std::move(trabalho), std::move(pronto)});
+        ++m_pending;
+        m_jobs.push_back(Job{std::move(work), std::move(done)});
     }
-    m_mudou.notify_all();
+    m_changed.notify_all();
 }
 
-bool SerialWorker::esperar(int ms) const {
+bool SerialWorker::waitIdle(int ms) const {
     std::unique_lock lock(m_mutex);
-    return m_mudou.wait_for(lock, std::chrono::milliseconds(ms),
-                            [this] { return m_pendentes.load() == 0; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return m_pending.load() == 0; });
 }
 
-void SerialWorker::laco() {
+void SerialWorker::loop() {
     for (;;) {
         Job job;
         {
             std::unique_lock lock(m_mutex);
-            m_mudou.wait(lock, [this] { return m_parar || !m_jobs.empty(); });
-            if (m_parar)
+            m_changed.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
                 return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        std::optional<std::string> erro;
+        std::optional<std::string> error;
         try {
-            job.trabalho();
+            job.work();
         } catch (const std::exception& e) {
-            erro = e.what();
+            error = e.what();
         } catch (...) {
-            erro = "Erro desconhecido.";
+            error = "Erro desconhecido.";
         }
-        if (job.pronto)
-            m_interface.postar([pronto = std::move(job.pronto), erro] { pronto(erro); });
+        if (job.done)
+            m_interface.postar([done = std::move(job.done), error] { done(error); });
         {
             const std::lock_guard lock(m_mutex);
-            --m_pendentes;
+            --m_pending;
         }
-        m_mudou.notify_all();
+        m_changed.notify_all();
     }
 }
 

@@ -19,34 +19,34 @@ namespace corvexa::shell {
 class SerialWorker {
 public:
     // Handed to the interface thread after everything the job posted there
-    // (log lines, balloons); `erro` holds the text of an escaped exception.
-    using Pronto = std::function<void(const std::optional<std::string>& erro)>;
+    // (log lines, balloons); `error` holds the text of an escaped exception.
+    using Done = std::function<void(const std::optional<std::string>& error)>;
 
-    // `fila`: where Pronto goes; it must outlive the worker.
-    explicit SerialWorker(InterfaceQueue& fila);
+    // `queue`: where Done goes; it must outlive the worker.
+    explicit SerialWorker(InterfaceQueue& queue);
     // Waits for the job in progress; jobs not started yet are dropped.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
 
-    void executar(std::function<void()> trabalho, Pronto pronto = {});
+    void run(std::function<void()> work, Done done = {});
 
     // Waits at most `ms` for the jobs to finish; false when some still run.
-    bool esperar(int ms) const;
+    bool waitIdle(int ms) const;
 
 private:
     struct Job {
-        std::function<void()> trabalho;
-        Pronto pronto;
+        std::function<void()> work;
+        Done done;
     };
-    void laco();
+    void loop();
 
     InterfaceQueue& m_interface;
     mutable std::mutex m_mutex;
-    mutable std::condition_variable m_mudou;
+    mutable std::condition_variable m_changed;
     std::deque<Job> m_jobs;
-    std::atomic<int> m_pendentes{0};
-    bool m_parar = false;
+    std::atomic<int> m_pending{0};
+    bool m_stopping = false;
     std::thread m_thread;  // last: starts once the rest exists
 };
 
