@@ -11,14 +11,14 @@ class Form1Presenter::PainelDeLog : public LogSink {
 public:
     PainelDeLog(InterfaceQueue& fila, Form1View& view) : m_interface(fila), m_view(view) {}
     void append(const std::string& line) override {
-        m_interface.postar([this, line] {
+        m_interface.post([this, line] {
             m_view.acrescentarLog(line);
             if (const std::size_t excesso = m_limite.append(line))
                 m_view.removerPrimeirasLinhas(excesso);
         });
     }
     void clear() override {
-        m_interface.postar([this] {
+        m_interface.post([this] {
             m_view.limparLog();
             m_limite.clear();
         });
@@ -36,7 +36,7 @@ public:
     Baloes(InterfaceQueue& fila, Form1Presenter& presenter)
         : m_interface(fila), m_presenter(presenter) {}
     void show(const std::string& text) override {
-        m_interface.postar([this, text] { m_presenter.mensagens(text); });
+        m_interface.post([this, text] { m_presenter.mensagens(text); });
     }
 
 private:
@@ -170,7 +170,7 @@ void Form1Presenter::FormClose() {
     if (m_fechada)
         return;
     m_fechada = true;
-    m_interface.fechar();
+    m_interface.close();
     m_view.pararTimer();
     m_view.mostrarIcone(false);
     Programa* programa = m_programa.get();

@@ -59,7 +59,7 @@ public:
     // no more events through.
     bool fechada() const { return m_fechada; }
     // The view was woken by acordar(): runs what the worker handed over.
-    void drenar() { m_interface.drenar(); }
+    void drenar() { m_interface.drain(); }
 
     // Events.
     void Timer1Timer();

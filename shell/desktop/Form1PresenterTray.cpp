@@ -70,7 +70,7 @@ void Form1Presenter::ApplicationEvents1Minimize() {
     switch (aoMinimizar(m_programa->settings().ligado, m_bandejaDisponivel)) {
         case Destino::Encerrar:
             // Not from inside the event that minimised the window.
-            m_interface.postar([this] { m_view.fecharJanela(); });
+            m_interface.post([this] { m_view.fecharJanela(); });
             break;
         case Destino::Bandeja:
             irParaBandeja();

@@ -2,36 +2,36 @@
 
 namespace corvexa::shell {
 
-void InterfaceQueue::postar(std::function<void()> chamada) {
+void InterfaceQueue::post(std::function<void()> call) {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_fechada)
+        if (m_closed)
             return;
-        m_chamadas.push_back(std::move(chamada));
+        m_calls.push_back(std::move(call));
     }
-    m_acordar();
+    m_wake();
 }
 
-void InterfaceQueue::fechar() {
-    std::deque<std::function<void()>> descartadas;
+void InterfaceQueue::close() {
+    std::deque<std::function<void()>> dropped;
     {
         const std::lock_guard lock(m_mutex);
-        m_fechada = true;
-        descartadas.swap(m_chamadas);
+        m_closed = true;
+        dropped.swap(m_calls);
     }
 }
 
-void InterfaceQueue::drenar() {
+void InterfaceQueue::drain() {
     for (;;) {
-        std::function<void()> chamada;
+        std::function<void()> call;
         {
             const std::lock_guard lock(m_mutex);
-            if (m_chamadas.empty())
+            if (m_calls.empty())
                 return;
-            chamada = std::move(m_chamadas.front());
-            m_chamadas.pop_front();
+            call = std::move(m_calls.front());
+            m_calls.pop_front();
         }
-        chamada();
+        call();
     }
 }
 

@@ -53,7 +53,7 @@ void SerialWorker::loop() {
             error = "Erro desconhecido.";
         }
         if (job.done)
-            m_interface.postar([done = std::move(job.done), error] { done(error); });
+            m_interface.post([done = std::move(job.done), error] { done(error); });
         {
             const std::lock_guard lock(m_mutex);
             --m_pending;
