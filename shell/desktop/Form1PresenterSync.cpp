@@ -44,7 +44,7 @@ void Form1Presenter::terminarExecucao(const std::optional<std::string>& erro) {
 bool Form1Presenter::recusadoEmExecucao() {
     if (!emExecucao())
         return false;
-    m_log.append(kRecusaEmAndamento);
+    m_log.append(kRefusedWhileBusy);
     return true;
 }
 
@@ -56,7 +56,7 @@ void Form1Presenter::cxBtn_syncClick() {
 
 void Form1Presenter::iniciarSync(bool automatica) {
     comecarExecucao();
-    m_status.iniciou();
+    m_status.started();
     mostrarStatus();
     // The run works on a copy of what the window shows now.
     const SyncEntrada entrada = entradaDaExecucao();
@@ -71,7 +71,8 @@ void Form1Presenter::iniciarSync(bool automatica) {
             *saida = run.run(entrada);
         },
         [this, saida, automatica, padrao = entrada.padrao](const std::optional<std::string>& erro) {
-            m_status.terminou(m_clock.now(), SyncStatus::sucesso(*saida, padrao, erro.has_value()),
+            m_status.finished(m_clock.now(),
+                              SyncStatus::succeeded(*saida, padrao, erro.has_value()),
                               erro ? 0 : saida->feedsComFalha);
             mostrarStatus();
             terminarSync(*saida, erro, automatica);

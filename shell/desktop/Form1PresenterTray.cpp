@@ -5,11 +5,11 @@
 namespace corvexa::shell {
 
 void Form1Presenter::mostrarStatus() {
-    const std::string linha = m_status.linha();
-    m_view.definirEstado(m_status.estado(), linha);
+    const std::string linha = m_status.line();
+    m_view.definirEstado(m_status.state(), linha);
     m_view.definirTexto(Controle::lbStatus, linha);
-    m_view.habilitar(Controle::cxBtn_sync, m_status.botaoHabilitado());
-    m_view.definirTexto(Controle::cxBtn_sync, m_status.legendaBotao());
+    m_view.habilitar(Controle::cxBtn_sync, m_status.buttonEnabled());
+    m_view.definirTexto(Controle::cxBtn_sync, m_status.buttonCaption());
 }
 
 void Form1Presenter::atualizarBandeja(bool disponivel) {

@@ -94,7 +94,7 @@ public:
     // the view shows in the order given and hands back to menuClick().
     virtual void mostrarIcone(bool visivel) = 0;
     virtual bool iconeVisivel() const = 0;
-    virtual void definirEstado(SyncStatus::Estado estado, const std::string& dica) = 0;
+    virtual void definirEstado(SyncStatus::State estado, const std::string& dica) = 0;
     virtual void mostrarBalao(const std::string& titulo, const std::string& texto) = 0;
     virtual void definirMenu(const std::vector<TrayMenuEntry>& menu) = 0;
 

@@ -6,31 +6,31 @@
 
 namespace corvexa::shell {
 
-SyncStatus::Estado SyncStatus::estado() const {
-    if (m_rodando)
-        return Estado::Sincronizando;
-    return m_ultima && !m_ultima->sucesso ? Estado::Falhou : Estado::Pronta;
+SyncStatus::State SyncStatus::state() const {
+    if (m_running)
+        return State::Syncing;
+    return m_last && !m_last->succeeded ? State::Failed : State::Ready;
 }
 
-std::string SyncStatus::linha() const {
-    if (!m_ultima)
+std::string SyncStatus::line() const {
+    if (!m_last)
         return "Corvexa";
-    char hora[8];
-    std::snprintf(hora, sizeof hora, "%02d:%02d", m_ultima->quando.hour % 100,
-                  m_ultima->quando.minute % 100);
-    const std::string inicio = std::string("Corvexa – última sincronização ") + hora;
-    if (m_ultima->naoEnviados > 0)
-        return inicio + ", " + enviosNaoFeitos(m_ultima->naoEnviados);
-    return inicio + (m_ultima->sucesso ? ", sucesso" : ", falhou");
+    char hourMinute[8];
+    std::snprintf(hourMinute, sizeof hourMinute, "%02d:%02d", m_last->when.hour % 100,
+                  m_last->when.minute % 100);
+    const std::string start = std::string("Corvexa – última sincronização ") + hourMinute;
+    if (m_last->unsent > 0)
+        return start + ", " + enviosNaoFeitos(m_last->unsent);
+    return start + (m_last->succeeded ? ", sucesso" : ", falhou");
 }
 
-std::string SyncStatus::legendaBotao() const {
-    return m_rodando ? "Sincronizando…" : "Sincronizar com banco web";
+std::string SyncStatus::buttonCaption() const {
+    return m_running ? "Sincronizando…" : "Sincronizar com banco web";
 }
 
-bool SyncStatus::sucesso(const SyncSaida& saida, bool padrao, bool erro) {
-    return !erro && saida.executou && saida.aceito && (!padrao || saida.jsonPainel.has_value()) &&
-           saida.feedsComFalha == 0;
+bool SyncStatus::succeeded(const SyncSaida& result, bool documentMode, bool error) {
+    return !error && result.executou && result.aceito &&
+           (!documentMode || result.jsonPainel.has_value()) && result.feedsComFalha == 0;
 }
 
 }  // namespace corvexa::shell

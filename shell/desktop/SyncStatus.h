@@ -15,40 +15,40 @@ struct SyncSaida;
 // last one ended and how. Plain state, so any window can map it.
 class SyncStatus {
 public:
-    enum class Estado { Pronta, Sincronizando, Falhou };
+    enum class State { Ready, Syncing, Failed };
 
-    void iniciou() { m_rodando = true; }
-    // `naoEnviados`: the feeds of the run that failed or were not tried.
-    void terminou(const DateTime& quando, bool sucesso, std::size_t naoEnviados = 0) {
-        m_rodando = false;
-        m_ultima = Ultima{quando, sucesso, naoEnviados};
+    void started() { m_running = true; }
+    // `unsent`: the feeds of the run that failed or were not tried.
+    void finished(const DateTime& when, bool success, std::size_t unsent = 0) {
+        m_running = false;
+        m_last = LastRun{when, success, unsent};
     }
 
-    Estado estado() const;
+    State state() const;
     // "Corvexa – última sincronização 14:35, sucesso" (or ", falhou", or
     // ", 3 envios não feitos"); "Corvexa" before the first run ends.
-    std::string linha() const;
-    bool botaoHabilitado() const { return !m_rodando; }
-    std::string legendaBotao() const;
+    std::string line() const;
+    bool buttonEnabled() const { return !m_running; }
+    std::string buttonCaption() const;
 
     // Whether a run's outcome counts as a sync that worked: the network was
     // there, the post was accepted and, in "Padrao" mode, the document built;
     // in feed mode, every feed was sent and accepted.
-    static bool sucesso(const SyncSaida& saida, bool padrao, bool erro);
+    static bool succeeded(const SyncSaida& result, bool documentMode, bool error);
 
 private:
-    struct Ultima {
-        DateTime quando;
-        bool sucesso = false;
-        std::size_t naoEnviados = 0;
+    struct LastRun {
+        DateTime when;
+        bool succeeded = false;
+        std::size_t unsent = 0;
     };
-    bool m_rodando = false;
-    std::optional<Ultima> m_ultima;
+    bool m_running = false;
+    std::optional<LastRun> m_last;
 };
 
 // The panel's line when a click is refused because a run, a resend or a
 // registration still holds the worker.
-inline constexpr const char* kRecusaEmAndamento =
+inline constexpr const char* kRefusedWhileBusy =
     "Sincronização em andamento… aguarde o fim para tentar de novo.";
 
 }  // namespace corvexa::shell

@@ -14,13 +14,13 @@ std::vector<TrayMenuEntry> trayMenu(const std::string& exitCaption) {
     };
 }
 
-BadgeColour badgeColour(SyncStatus::Estado estado) {
-    switch (estado) {
-        case SyncStatus::Estado::Pronta:
+BadgeColour badgeColour(SyncStatus::State state) {
+    switch (state) {
+        case SyncStatus::State::Ready:
             return {0x1e, 0x8e, 0x3e};
-        case SyncStatus::Estado::Sincronizando:
+        case SyncStatus::State::Syncing:
             return {0x1a, 0x73, 0xe8};
-        case SyncStatus::Estado::Falhou:
+        case SyncStatus::State::Failed:
             break;
     }
     return {0xd9, 0x30, 0x25};

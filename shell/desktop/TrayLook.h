@@ -43,7 +43,7 @@ struct BadgeColour {
 };
 
 // Green when ready, blue while a run works, red when the last run failed.
-BadgeColour badgeColour(SyncStatus::Estado estado);
+BadgeColour badgeColour(SyncStatus::State state);
 
 // The badge is a disc in the icon's lower right corner, its radius this
 // share of the icon's side, ringed in white `badgeRing(side)` pixels wide.

@@ -30,8 +30,8 @@ TEST_F(OnScreenTest, AFeedRunWithFailuresSaysSoInTheStatusBadgeAndLog) {
     const QString linha = "Corvexa – última sincronização 10:15, 3 envios não feitos";
     EXPECT_EQ(w<QLabel>("lbStatus")->text(), linha);
     EXPECT_EQ(form.TrayIcon1().toolTip(), linha);
-    EXPECT_EQ(Form1PresenterProbe::status(Form1PresenterProbe::de(form)).estado(),
-              SyncStatus::Estado::Falhou);
+    EXPECT_EQ(Form1PresenterProbe::status(Form1PresenterProbe::de(form)).state(),
+              SyncStatus::State::Failed);
     EXPECT_NE(form.TrayIcon1().icon().pixmap(32, 32).toImage(), pronta);
     EXPECT_EQ(form.textoBalao(), "Sincronização incompleta: 3 envios não feitos.");
     EXPECT_TRUE(linhasDoLog().contains("Sincronização incompleta: 3 envios não feitos."))

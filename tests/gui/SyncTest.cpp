@@ -41,12 +41,12 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
                                           "15/06/2026 - 10:15:00", ""}));
     EXPECT_EQ(form.textoBalao(), "Erro ao enviar os dados.");
     EXPECT_EQ(w<QPlainTextEdit>("Memo1")->toPlainText(), amostra);
-    EXPECT_EQ(status().estado(), SyncStatus::Estado::Falhou);
+    EXPECT_EQ(status().state(), SyncStatus::State::Failed);
     EXPECT_EQ(form.TrayIcon1().toolTip(), "Corvexa – última sincronização 10:15, falhou");
     EXPECT_EQ(w<QLabel>("lbStatus")->text(), "Corvexa – última sincronização 10:15, falhou");
     const QImage iconeFalhou = form.TrayIcon1().icon().pixmap(32, 32).toImage();
     // The badge in the colour the presenter's rules give the state.
-    const BadgeColour vermelho = badgeColour(SyncStatus::Estado::Falhou);
+    const BadgeColour vermelho = badgeColour(SyncStatus::State::Failed);
     EXPECT_EQ(iconeFalhou.pixelColor(24, 24), QColor(vermelho.red, vermelho.green, vermelho.blue));
 
     // A slow server: the window goes on, a second click and the ticks are ignored.
@@ -62,9 +62,9 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     QTest::keyClicks(w<QLineEdit>("editSenha"), "0527");
     QTest::mouseClick(w("cxButton_enviar_empresa"), Qt::LeftButton);
     QTest::mouseClick(w("Label3"), Qt::LeftButton);
-    ASSERT_TRUE(esperar([&] { return linhasDoLog().count(kRecusaEmAndamento) == 2; }));
+    ASSERT_TRUE(esperar([&] { return linhasDoLog().count(kRefusedWhileBusy) == 2; }));
     EXPECT_EQ(linhasDoLog().mid(linhasDoLog().size() - 2),
-              (QStringList{kRecusaEmAndamento, kRecusaEmAndamento}));
+              (QStringList{kRefusedWhileBusy, kRefusedWhileBusy}));
     const int antes = contagem().remaining();
     for (int i = 0; i < 3; ++i)
         form.Timer1Timer();
@@ -84,7 +84,7 @@ TEST_F(SyncTest, RefusedPostLeavesItsLinesAndTheAcceptedOneFillsTheJsonPanelAndC
     EXPECT_NE(iconePronta, iconeFalhou);
     EXPECT_NE(iconePronta, iconeSincronizando);
     EXPECT_NE(lerArquivo(platform::userDataFolder() / "Corvexa.log")
-                  .find(std::string(" ") + kRecusaEmAndamento + "\n"),
+                  .find(std::string(" ") + kRefusedWhileBusy + "\n"),
               std::string::npos);
     EXPECT_EQ(form.dataInicio(), DateTime::date(2026, 6, 1));
     EXPECT_EQ(form.dataFim(), DateTime::date(2026, 6, 15));

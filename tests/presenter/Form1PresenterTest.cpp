@@ -128,7 +128,7 @@ TEST_F(Form1PresenterTest, ARunWorksOnTheWorkerAndHandsItsResultToTheInterfaceTh
     EXPECT_TRUE(p.emExecucao());
     EXPECT_TRUE(vista->ocupadoAgora);
     EXPECT_FALSE(vista->habilitado(Controle::cxBtn_sync));
-    EXPECT_EQ(vista->estado, SyncStatus::Estado::Sincronizando);
+    EXPECT_EQ(vista->estado, SyncStatus::State::Syncing);
     // Meanwhile clicks are refused with a line, ticks are not counted.
     const int restante = Form1PresenterProbe::contagem(p).remaining();
     p.Timer1Timer();
@@ -144,7 +144,7 @@ TEST_F(Form1PresenterTest, ARunWorksOnTheWorkerAndHandsItsResultToTheInterfaceTh
     ASSERT_TRUE(esperar([&] { return !p.emExecucao(); }));
     EXPECT_FALSE(vista->ocupadoAgora);
     EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
-    EXPECT_EQ(vista->estado, SyncStatus::Estado::Pronta);
+    EXPECT_EQ(vista->estado, SyncStatus::State::Ready);
     EXPECT_EQ(vista->dica, "Corvexa – última sincronização 10:15, sucesso");
     EXPECT_EQ(vista->texto(Controle::lbDatahora), "15/06/2026 10:15:00");
     EXPECT_TRUE(vista->log.empty()) << "the refusals, then the success cleared the panel";
@@ -210,7 +210,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
         const char* nome;
         std::function<void(Form1Presenter&, VistaDeTeste&, standin::ApiStandin&)> preparar;
         const char* fimDaLinha;
-        SyncStatus::Estado estado;
+        SyncStatus::State estado;
         std::vector<std::string> baloes;
         const char* linhaNoPainel;  // nullptr: the panel was cleared
         bool caixaDeErro;
@@ -220,7 +220,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
         {"accepted",
          feedMode,
          ", sucesso",
-         SyncStatus::Estado::Pronta,
+         SyncStatus::State::Ready,
          {"Zoderidero: Nova sincronização :)"},
          nullptr,
          false},
@@ -229,7 +229,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
              s.setReply(Reply::fixed(200, "0"));
          },
          ", falhou",
-         SyncStatus::Estado::Falhou,
+         SyncStatus::State::Failed,
          {"Zoderidero: Erro ao enviar os dados."},
          "Resposta recusada: 0",
          false},
@@ -238,7 +238,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
              p.setTesteDeRede([](const std::string&) { return false; });
          },
          ", falhou",
-         SyncStatus::Estado::Falhou,
+         SyncStatus::State::Failed,
          {},
          "antes",
          false},
@@ -249,7 +249,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
              v.marcar(Controle::chkQualidade, true);
          },
          ", 3 envios não feitos",
-         SyncStatus::Estado::Falhou,
+         SyncStatus::State::Failed,
          {"Zoderidero: Sincronização incompleta: 3 envios não feitos."},
          "Sincronização incompleta: 3 envios não feitos.",
          false},
@@ -258,7 +258,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
              v.marcar(Controle::chkEstoqueGeral, true);
          },
          ", falhou",
-         SyncStatus::Estado::Falhou,
+         SyncStatus::State::Failed,
          {},
          "Falha ao Criar JSON - 15/06/2026 10:15:00",
          false},
@@ -268,7 +268,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
                  [](const std::string&) -> bool { throw std::runtime_error("erro inesperado"); });
          },
          ", falhou",
-         SyncStatus::Estado::Falhou,
+         SyncStatus::State::Failed,
          {},
          "antes",
          true},

@@ -15,13 +15,13 @@
 
 namespace corvexa::shell::presenter {
 
-inline const char* nomeDoEstado(SyncStatus::Estado estado) {
+inline const char* nomeDoEstado(SyncStatus::State estado) {
     switch (estado) {
-        case SyncStatus::Estado::Pronta:
+        case SyncStatus::State::Ready:
             return "Pronta";
-        case SyncStatus::Estado::Sincronizando:
+        case SyncStatus::State::Syncing:
             return "Sincronizando";
-        case SyncStatus::Estado::Falhou:
+        case SyncStatus::State::Failed:
             break;
     }
     return "Falhou";
@@ -69,7 +69,7 @@ public:
     void definirData(Controle c, const DateTime& d) override { datas[c] = d; }
     void limitarDigitos(Controle c, int maximo) override { digitos[c] = maximo; }
     void acrescentarLog(const std::string& linha) override {
-        if (linha == kRecusaEmAndamento)
+        if (linha == kRefusedWhileBusy)
             passo("recusa");
         log.push_back(linha);
     }
@@ -94,7 +94,7 @@ public:
     void processarEventos() override {}
     void mostrarIcone(bool v) override { icone = v; }
     bool iconeVisivel() const override { return icone; }
-    void definirEstado(SyncStatus::Estado e, const std::string& d) override {
+    void definirEstado(SyncStatus::State e, const std::string& d) override {
         passo(std::string("estado ") + nomeDoEstado(e));
         estado = e;
         dica = d;
@@ -148,7 +148,7 @@ public:
     std::function<void()> enquantoOErro;
     std::function<void(const std::string&)> enquantoErroAberto;
     std::function<bool(const std::string&)> responder;  // unset: `resposta`
-    SyncStatus::Estado estado = SyncStatus::Estado::Pronta;
+    SyncStatus::State estado = SyncStatus::State::Ready;
     std::string dica, legendaSair;
     bool mostrada = false, icone = false, fechada = false, encerrada = false, timer = false,
          ocupadoAgora = false, resposta = false, gravando = false;

@@ -13,7 +13,7 @@ namespace corvexa::shell {
 namespace {
 
 // The program's icon with the badge of the runs' state.
-QIcon iconeDoEstado(const QIcon& base, SyncStatus::Estado estado) {
+QIcon iconeDoEstado(const QIcon& base, SyncStatus::State estado) {
     const BadgeColour cor = badgeColour(estado);
     QIcon icone;
     for (const int lado : {16, 32, 64}) {
@@ -53,7 +53,7 @@ bool TForm1::iconeVisivel() const {
     return m_trayIcon->isVisible();
 }
 
-void TForm1::definirEstado(SyncStatus::Estado estado, const std::string& dica) {
+void TForm1::definirEstado(SyncStatus::State estado, const std::string& dica) {
     m_trayIcon->setIcon(iconeDoEstado(windowIcon(), estado));
     m_trayIcon->setToolTip(QString::fromStdString(dica));
 }

@@ -61,7 +61,7 @@ void Bandeja::readicionar() {
     Shell_NotifyIconW(NIM_ADD, &novo);
 }
 
-void Bandeja::definirEstado(SyncStatus::Estado estado, const std::wstring& dica) {
+void Bandeja::definirEstado(SyncStatus::State estado, const std::wstring& dica) {
     m_estado = estado;
     m_dica = dica;
     trocarIcone();

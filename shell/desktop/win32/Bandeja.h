@@ -22,7 +22,7 @@ public:
 
     void mostrar(bool visivel);
     bool visivel() const { return m_visivel; }
-    void definirEstado(SyncStatus::Estado estado, const std::wstring& dica);
+    void definirEstado(SyncStatus::State estado, const std::wstring& dica);
     void balao(const std::wstring& titulo, const std::wstring& texto);
     void definirMenu(const std::vector<TrayMenuEntry>& menu) { m_menu = menu; }
     // At the mouse pointer; the chosen item comes back as WM_COMMAND.
@@ -37,7 +37,7 @@ private:
     HWND m_janela;
     HINSTANCE m_instancia;
     bool m_visivel = false;
-    SyncStatus::Estado m_estado = SyncStatus::Estado::Pronta;
+    SyncStatus::State m_estado = SyncStatus::State::Ready;
     std::wstring m_dica;  // the presenter's status line
     std::vector<TrayMenuEntry> m_menu;
     HICON m_base = nullptr;

@@ -51,7 +51,7 @@ bool lerPixels(HICON icone, int lado, std::vector<std::uint32_t>& pixels) {
 }
 
 // Opaque BGRA of the state's badge colour.
-std::uint32_t corDoEstado(SyncStatus::Estado estado) {
+std::uint32_t corDoEstado(SyncStatus::State estado) {
     const BadgeColour cor = badgeColour(estado);
     return 0xFF000000u | (std::uint32_t{cor.red} << 16) | (std::uint32_t{cor.green} << 8) |
            cor.blue;
@@ -59,7 +59,7 @@ std::uint32_t corDoEstado(SyncStatus::Estado estado) {
 
 }  // namespace
 
-HICON iconeDoEstado(HICON base, int lado, SyncStatus::Estado estado) {
+HICON iconeDoEstado(HICON base, int lado, SyncStatus::State estado) {
     std::vector<std::uint32_t> pixels;
     if (!base || lado <= 0 || !lerPixels(base, lado, pixels))
         return nullptr;

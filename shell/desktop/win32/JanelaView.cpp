@@ -209,7 +209,7 @@ bool JanelaWin32::iconeVisivel() const {
     return m_bandeja->visivel();
 }
 
-void JanelaWin32::definirEstado(SyncStatus::Estado estado, const std::string& dica) {
+void JanelaWin32::definirEstado(SyncStatus::State estado, const std::string& dica) {
     m_bandeja->definirEstado(estado, widen(dica));
 }
 

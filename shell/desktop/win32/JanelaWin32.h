@@ -59,7 +59,7 @@ public:
 
     void mostrarIcone(bool visivel) override;
     bool iconeVisivel() const override;
-    void definirEstado(SyncStatus::Estado estado, const std::string& dica) override;
+    void definirEstado(SyncStatus::State estado, const std::string& dica) override;
     void mostrarBalao(const std::string& titulo, const std::string& texto) override;
     void definirMenu(const std::vector<TrayMenuEntry>& menu) override;
 

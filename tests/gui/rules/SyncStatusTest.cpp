@@ -9,38 +9,38 @@ namespace {
 
 TEST(SyncStatus, FollowsTheRunsFromReadyThroughSyncingToTheLastOutcome) {
     SyncStatus status;
-    EXPECT_EQ(status.estado(), SyncStatus::Estado::Pronta);
-    EXPECT_EQ(status.linha(), "Corvexa");
-    EXPECT_TRUE(status.botaoHabilitado());
-    EXPECT_EQ(status.legendaBotao(), "Sincronizar com banco web");
+    EXPECT_EQ(status.state(), SyncStatus::State::Ready);
+    EXPECT_EQ(status.line(), "Corvexa");
+    EXPECT_TRUE(status.buttonEnabled());
+    EXPECT_EQ(status.buttonCaption(), "Sincronizar com banco web");
 
-    status.iniciou();
-    EXPECT_EQ(status.estado(), SyncStatus::Estado::Sincronizando);
-    EXPECT_FALSE(status.botaoHabilitado());
-    EXPECT_EQ(status.legendaBotao(), "Sincronizando…");
-    EXPECT_EQ(status.linha(), "Corvexa") << "nothing has ended yet";
+    status.started();
+    EXPECT_EQ(status.state(), SyncStatus::State::Syncing);
+    EXPECT_FALSE(status.buttonEnabled());
+    EXPECT_EQ(status.buttonCaption(), "Sincronizando…");
+    EXPECT_EQ(status.line(), "Corvexa") << "nothing has ended yet";
 
-    status.terminou(DateTime{2026, 6, 15, 14, 35, 59, 0}, true);
-    EXPECT_EQ(status.estado(), SyncStatus::Estado::Pronta);
-    EXPECT_EQ(status.linha(), "Corvexa – última sincronização 14:35, sucesso");
-    EXPECT_TRUE(status.botaoHabilitado());
-    EXPECT_EQ(status.legendaBotao(), "Sincronizar com banco web");
+    status.finished(DateTime{2026, 6, 15, 14, 35, 59, 0}, true);
+    EXPECT_EQ(status.state(), SyncStatus::State::Ready);
+    EXPECT_EQ(status.line(), "Corvexa – última sincronização 14:35, sucesso");
+    EXPECT_TRUE(status.buttonEnabled());
+    EXPECT_EQ(status.buttonCaption(), "Sincronizar com banco web");
 
     // The last outcome stays in view while the next run works.
-    status.iniciou();
-    EXPECT_EQ(status.linha(), "Corvexa – última sincronização 14:35, sucesso");
-    status.terminou(DateTime{2026, 6, 15, 9, 5, 0, 0}, false);
-    EXPECT_EQ(status.estado(), SyncStatus::Estado::Falhou);
-    EXPECT_EQ(status.linha(), "Corvexa – última sincronização 09:05, falhou");
+    status.started();
+    EXPECT_EQ(status.line(), "Corvexa – última sincronização 14:35, sucesso");
+    status.finished(DateTime{2026, 6, 15, 9, 5, 0, 0}, false);
+    EXPECT_EQ(status.state(), SyncStatus::State::Failed);
+    EXPECT_EQ(status.line(), "Corvexa – última sincronização 09:05, falhou");
 
     // A feed run that left feeds unsent says how many.
     for (const auto& [quantos, linha] :
          {std::pair<std::size_t, const char*>{
               1, "Corvexa – última sincronização 09:05, 1 envio não feito"},
           {3, "Corvexa – última sincronização 09:05, 3 envios não feitos"}}) {
-        status.terminou(DateTime{2026, 6, 15, 9, 5, 0, 0}, false, quantos);
-        EXPECT_EQ(status.estado(), SyncStatus::Estado::Falhou);
-        EXPECT_EQ(status.linha(), linha);
+        status.finished(DateTime{2026, 6, 15, 9, 5, 0, 0}, false, quantos);
+        EXPECT_EQ(status.state(), SyncStatus::State::Failed);
+        EXPECT_EQ(status.line(), linha);
     }
 }
 
@@ -70,7 +70,7 @@ TEST(SyncStatus, OnlyAnAcceptedPostWithItsDocumentIsASuccess) {
         {"escaped error", saida(true, true, true), true, true, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SyncStatus::sucesso(c.saida, c.padrao, c.erro), c.sucesso) << c.what;
+        EXPECT_EQ(SyncStatus::succeeded(c.saida, c.padrao, c.erro), c.sucesso) << c.what;
 }
 
 }  // namespace
