@@ -17,12 +17,12 @@ void Form1Presenter::atualizarBandeja(bool disponivel) {
         return;
     m_bandejaDisponivel = disponivel;
     m_view.mostrarControle(Controle::btSair, !disponivel);
-    const std::optional<Destino> destino =
-        aoMudarBandeja(disponivel, m_view.janelaVisivel(), m_mostradaPorFalta);
-    if (destino == Destino::Bandeja) {
+    const std::optional<WindowPlace> destino =
+        placeOnTrayChange(disponivel, m_view.janelaVisivel(), m_mostradaPorFalta);
+    if (destino == WindowPlace::Tray) {
         m_mostradaPorFalta = false;
         irParaBandeja();
-    } else if (destino == Destino::Janela) {
+    } else if (destino == WindowPlace::Screen) {
         m_mostradaPorFalta = true;
         m_view.mostrarIcone(false);
         m_view.mostrarJanela();
@@ -59,7 +59,7 @@ void Form1Presenter::irParaBandeja() {
 }
 
 void Form1Presenter::btFecharClick() {
-    if (aoEsconder(m_bandejaDisponivel) == Destino::Bandeja) {
+    if (placeOnHide(m_bandejaDisponivel) == WindowPlace::Tray) {
         irParaBandeja();
     } else {
         m_mostradaPorFalta = true;
@@ -67,17 +67,17 @@ void Form1Presenter::btFecharClick() {
 }
 
 void Form1Presenter::ApplicationEvents1Minimize() {
-    switch (aoMinimizar(m_programa->settings().ligado, m_bandejaDisponivel)) {
-        case Destino::Encerrar:
+    switch (placeOnMinimise(m_programa->settings().ligado, m_bandejaDisponivel)) {
+        case WindowPlace::EndProgram:
             // Not from inside the event that minimised the window.
             m_interface.post([this] { m_view.fecharJanela(); });
             break;
-        case Destino::Bandeja:
+        case WindowPlace::Tray:
             irParaBandeja();
             mostrarBalaoAtual();
             mensagens("Corvexa");
             break;
-        case Destino::Janela:
+        case WindowPlace::Screen:
             m_mostradaPorFalta = true;
             m_view.mostrarJanela();
             break;
@@ -103,7 +103,7 @@ void Form1Presenter::ShowApplication() {
 }
 
 void Form1Presenter::ChangeStatusWindow() {
-    m_view.definirMenu(trayMenu(legendaSair(m_view.janelaVisivel())));
+    m_view.definirMenu(trayMenu(exitCaption(m_view.janelaVisivel())));
     m_view.processarEventos();
 }
 

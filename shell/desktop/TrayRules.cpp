@@ -4,27 +4,27 @@
 
 namespace corvexa::shell {
 
-Destino aoMinimizar(const std::string& ligado, bool bandejaDisponivel) {
+WindowPlace placeOnMinimise(const std::string& ligado, bool trayAvailable) {
     if (ligado != "S")
-        return Destino::Encerrar;
-    return aoEsconder(bandejaDisponivel);
+        return WindowPlace::EndProgram;
+    return placeOnHide(trayAvailable);
 }
 
-Destino aoEsconder(bool bandejaDisponivel) {
-    return bandejaDisponivel ? Destino::Bandeja : Destino::Janela;
+WindowPlace placeOnHide(bool trayAvailable) {
+    return trayAvailable ? WindowPlace::Tray : WindowPlace::Screen;
 }
 
-std::optional<Destino> aoMudarBandeja(bool disponivel, bool janelaVisivel,
-                                      bool mostradaPorFaltaDeBandeja) {
-    if (disponivel && janelaVisivel && mostradaPorFaltaDeBandeja)
-        return Destino::Bandeja;
-    if (!disponivel && !janelaVisivel)
-        return Destino::Janela;
+std::optional<WindowPlace> placeOnTrayChange(bool available, bool windowShown,
+                                             bool shownForWantOfTray) {
+    if (available && windowShown && shownForWantOfTray)
+        return WindowPlace::Tray;
+    if (!available && !windowShown)
+        return WindowPlace::Screen;
     return std::nullopt;
 }
 
-std::string legendaSair(bool janelaVisivel) {
-    return janelaVisivel ? "Minimizar para a bandeja" : kSairDaAplicacao;
+std::string exitCaption(bool windowShown) {
+    return windowShown ? "Minimizar para a bandeja" : kSairDaAplicacao;
 }
 
 }  // namespace corvexa::shell

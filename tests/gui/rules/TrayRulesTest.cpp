@@ -10,43 +10,43 @@ TEST(TrayRules, MinimisingEndsUnlessAutomaticSyncIsOnAndGoesToTheTrayWhenThereIs
     struct Case {
         std::string ligado;
         bool bandeja;
-        Destino destino;
+        WindowPlace destino;
     };
     const Case cases[] = {
-        {"S", true, Destino::Bandeja},
-        {"S", false, Destino::Janela},  // no notification area: stay on screen
-        {"N", true, Destino::Encerrar},
-        {"", true, Destino::Encerrar},
-        {"", false, Destino::Encerrar},
-        {"s", true, Destino::Encerrar},  // exactly "S"
-        {"S ", true, Destino::Encerrar},
+        {"S", true, WindowPlace::Tray},
+        {"S", false, WindowPlace::Screen},  // no notification area: stay on screen
+        {"N", true, WindowPlace::EndProgram},
+        {"", true, WindowPlace::EndProgram},
+        {"", false, WindowPlace::EndProgram},
+        {"s", true, WindowPlace::EndProgram},  // exactly "S"
+        {"S ", true, WindowPlace::EndProgram},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(aoMinimizar(c.ligado, c.bandeja), c.destino)
+        EXPECT_EQ(placeOnMinimise(c.ligado, c.bandeja), c.destino)
             << "[" << c.ligado << "] bandeja=" << c.bandeja;
     }
-    EXPECT_EQ(aoEsconder(true), Destino::Bandeja);
-    EXPECT_EQ(aoEsconder(false), Destino::Janela);
+    EXPECT_EQ(placeOnHide(true), WindowPlace::Tray);
+    EXPECT_EQ(placeOnHide(false), WindowPlace::Screen);
 }
 
 TEST(TrayRules, ExitCaptionFollowsTheWindowsVisibility) {
-    EXPECT_EQ(legendaSair(true), "Minimizar para a bandeja");
-    EXPECT_EQ(legendaSair(false), "Sair da Aplicação");
+    EXPECT_EQ(exitCaption(true), "Minimizar para a bandeja");
+    EXPECT_EQ(exitCaption(false), "Sair da Aplicação");
 }
 
 TEST(TrayRules, TheTrayComingOrGoingMovesTheWindowOnlyWhenItMust) {
     const struct {
         bool disponivel, visivel, porFalta;
-        std::optional<Destino> destino;
+        std::optional<WindowPlace> destino;
     } cases[] = {
-        {true, true, true, Destino::Bandeja},    // started before the desktop's tray
-        {true, true, false, std::nullopt},       // the user opened it: stays
-        {true, false, false, std::nullopt},      // already in the tray
-        {false, false, false, Destino::Janela},  // hidden with no way back: show it
-        {false, true, false, std::nullopt},     {false, true, true, std::nullopt},
+        {true, true, true, WindowPlace::Tray},       // started before the desktop's tray
+        {true, true, false, std::nullopt},           // the user opened it: stays
+        {true, false, false, std::nullopt},          // already in the tray
+        {false, false, false, WindowPlace::Screen},  // hidden with no way back: show it
+        {false, true, false, std::nullopt},         {false, true, true, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(aoMudarBandeja(c.disponivel, c.visivel, c.porFalta), c.destino)
+        EXPECT_EQ(placeOnTrayChange(c.disponivel, c.visivel, c.porFalta), c.destino)
             << c.disponivel << c.visivel << c.porFalta;
     }
 }
