@@ -11,12 +11,12 @@ namespace corvexa::shell {
 
 void Form1Presenter::editSenhaChange() {
     const bool aberto =
-        PanelLock::desbloqueia(m_programa->settings(), m_view.texto(Controle::editSenha));
-    for (const PanelLock::Travado& travado : PanelLock::controles()) {
-        if (travado.propriedade == PanelLock::Propriedade::Habilitado) {
-            m_view.habilitar(travado.controle, aberto);
+        PanelLock::unlocks(m_programa->settings(), m_view.texto(Controle::editSenha));
+    for (const PanelLock::Governed& governed : PanelLock::controls()) {
+        if (governed.property == PanelLock::Property::Enabled) {
+            m_view.habilitar(governed.control, aberto);
         } else {
-            m_view.mostrarControle(travado.controle, aberto);
+            m_view.mostrarControle(governed.control, aberto);
         }
     }
 }

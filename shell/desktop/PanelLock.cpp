@@ -5,31 +5,31 @@ namespace corvexa::shell {
 namespace {
 
 using C = Controle;
-using P = PanelLock::Propriedade;
+using P = PanelLock::Property;
 
-constexpr PanelLock::Travado kControles[] = {
-    {C::cxButton_enviar_empresa, P::Habilitado},
-    {C::edt_api2, P::Visivel},
-    {C::Label4, P::Visivel},
-    {C::edt_api, P::Visivel},
-    {C::lb_api, P::Visivel},
-    {C::chkSincNFe, P::Habilitado},
-    {C::chk_notificacao, P::Habilitado},
-    {C::chkSincVendas, P::Habilitado},
-    {C::chkIniciarWindows, P::Habilitado},
-    {C::editMinutos, P::Habilitado},
-    {C::chkVendasApp, P::Habilitado},
-    {C::chkPagareReceber, P::Habilitado},
-    {C::chkEstoqueUn, P::Habilitado},
-    {C::chkEstoqueGeral, P::Habilitado},
-    {C::chkQualidade, P::Habilitado},
-    {C::edtEmpresa, P::Habilitado},
+constexpr PanelLock::Governed kControls[] = {
+    {C::cxButton_enviar_empresa, P::Enabled},
+    {C::edt_api2, P::Visible},
+    {C::Label4, P::Visible},
+    {C::edt_api, P::Visible},
+    {C::lb_api, P::Visible},
+    {C::chkSincNFe, P::Enabled},
+    {C::chk_notificacao, P::Enabled},
+    {C::chkSincVendas, P::Enabled},
+    {C::chkIniciarWindows, P::Enabled},
+    {C::editMinutos, P::Enabled},
+    {C::chkVendasApp, P::Enabled},
+    {C::chkPagareReceber, P::Enabled},
+    {C::chkEstoqueUn, P::Enabled},
+    {C::chkEstoqueGeral, P::Enabled},
+    {C::chkQualidade, P::Enabled},
+    {C::edtEmpresa, P::Enabled},
 };
 
 }  // namespace
 
-std::span<const PanelLock::Travado> PanelLock::controles() {
-    return kControles;
+std::span<const PanelLock::Governed> PanelLock::controls() {
+    return kControls;
 }
 
 }  // namespace corvexa::shell

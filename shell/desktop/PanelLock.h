@@ -13,20 +13,20 @@ namespace corvexa::shell {
 // disables and hides: no value changes.
 class PanelLock {
 public:
-    enum class Propriedade { Habilitado, Visivel };
+    enum class Property { Enabled, Visible };
 
     // One control the lock governs, and how.
-    struct Travado {
-        Controle controle;
-        Propriedade propriedade;
+    struct Governed {
+        Controle control;
+        Property property;
     };
 
     // The controls that editSenhaChange sets, in the order it sets them.
-    static std::span<const Travado> controles();
+    static std::span<const Governed> controls();
 
     // Whether the typed text unlocks the panel.
-    static bool desbloqueia(const AppSettings& settings, std::string_view digitado) {
-        return accessCodeMatches(settings, digitado);
+    static bool unlocks(const AppSettings& settings, std::string_view typed) {
+        return accessCodeMatches(settings, typed);
     }
 };
 

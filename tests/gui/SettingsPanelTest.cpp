@@ -15,13 +15,12 @@ class SettingsPanelTest : public WindowTest {
 protected:
     // Whether every control the code governs is in the given state.
     void esperaPainel(bool aberto, const char* quando) {
-        for (const PanelLock::Travado& c : PanelLock::controles()) {
-            const std::string nome(nomeDoControle(c.controle));
-            QWidget* controle = w(nome.c_str());
-            ASSERT_NE(controle, nullptr);
-            const bool estado = c.propriedade == PanelLock::Propriedade::Habilitado
-                                    ? controle->isEnabled()
-                                    : !controle->isHidden();
+        for (const PanelLock::Governed& c : PanelLock::controls()) {
+            const std::string nome(nomeDoControle(c.control));
+            QWidget* control = w(nome.c_str());
+            ASSERT_NE(control, nullptr);
+            const bool estado = c.property == PanelLock::Property::Enabled ? control->isEnabled()
+                                                                           : !control->isHidden();
             EXPECT_EQ(estado, aberto) << nome << " " << quando;
         }
     }
