@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/presenter/VistaDeTeste.h"
+#include "tests/presenter/TestView.h"
 #include "tests/support/Form1PresenterProbe.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UpdateKey.h"
@@ -64,7 +64,7 @@ protected:
 
     testing::TempFolder config;
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
-    std::unique_ptr<VistaDeTeste> vista = std::make_unique<VistaDeTeste>();
+    std::unique_ptr<TestView> vista = std::make_unique<TestView>();
     std::unique_ptr<SistemaDeTeste> sistema;
     std::unique_ptr<Form1Presenter> presenter;
 };
@@ -84,25 +84,25 @@ TEST_F(Form1PresenterTest, StartUpFollowsTheStoredSwitch) {
                                   {"Zoderidero: Corvexa", "Zoderidero: Corvexa"}},
                              Caso{"N", false, "", {}}}) {
         SCOPED_TRACE(caso.ligado);
-        vista = std::make_unique<VistaDeTeste>();
+        vista = std::make_unique<TestView>();
         comAppIni(std::string("ligado=") + caso.ligado + "\ntempo=\napi=exemplo/app.php");
         abrir();
-        EXPECT_EQ(vista->visivel(Controle::btnDesligar), caso.desligar);
-        EXPECT_EQ(vista->visivel(Controle::btn_ligar), !caso.desligar);
+        EXPECT_EQ(vista->visible(Controle::btnDesligar), caso.desligar);
+        EXPECT_EQ(vista->visible(Controle::btn_ligar), !caso.desligar);
         EXPECT_EQ(vista->timer, caso.desligar);
         EXPECT_EQ(vista->texto(Controle::lbcontagem), caso.contagem);  // else the view's own "...."
-        EXPECT_EQ(vista->baloes, caso.baloes);
+        EXPECT_EQ(vista->balloons, caso.baloes);
         // In the tray, the panel locked, the dates of this month, the
         // address flagged, the sync button ready, the tray badge set.
-        EXPECT_FALSE(vista->mostrada);
-        EXPECT_TRUE(vista->icone);
-        EXPECT_FALSE(vista->habilitado(Controle::chkQualidade));
-        EXPECT_FALSE(vista->visivel(Controle::edt_api));
+        EXPECT_FALSE(vista->shown);
+        EXPECT_TRUE(vista->iconShown);
+        EXPECT_FALSE(vista->enabled(Controle::chkQualidade));
+        EXPECT_FALSE(vista->visible(Controle::edt_api));
         EXPECT_EQ(vista->data(Controle::MaskInicio), DateTime::date(2026, 6, 1));
         EXPECT_EQ(vista->data(Controle::MaskFim), DateTime::date(2026, 6, 15));
         EXPECT_EQ(vista->texto(Controle::lbAvisoApi), "O endereço precisa começar com https://");
-        EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
-        EXPECT_EQ(vista->dica, "Corvexa");
+        EXPECT_TRUE(vista->enabled(Controle::cxBtn_sync));
+        EXPECT_EQ(vista->hint, "Corvexa");
         EXPECT_EQ(vista->texto(Controle::Labversao).rfind("Versão: ", 0), 0u);
         // The shipped app.ini names no update server.
         EXPECT_EQ(vista->texto(Controle::lbAtualizacao), "Atualização automática desligada.");
@@ -110,7 +110,7 @@ TEST_F(Form1PresenterTest, StartUpFollowsTheStoredSwitch) {
         // only through the interface thread.
         ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));
         EXPECT_EQ(vista->log[0], "Falha ao conectar Banco Local");
-        EXPECT_GT(vista->acordada.load(), 0);
+        EXPECT_GT(vista->wakes.load(), 0);
         presenter.reset();
     }
 }
@@ -121,14 +121,14 @@ TEST_F(Form1PresenterTest, ARunWorksOnTheWorkerAndHandsItsResultToTheInterfaceTh
     Form1Presenter& p = abrir();
     ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));  // start-up's connection
     vista->log.clear();
-    vista->textos[Controle::edt_api] = standin.baseUrl() + "/app.php";
+    vista->texts[Controle::edt_api] = standin.baseUrl() + "/app.php";
 
     standin.setReply(Reply::hang(std::chrono::milliseconds(1500)));
     p.cxBtn_syncClick();
     EXPECT_TRUE(p.emExecucao());
-    EXPECT_TRUE(vista->ocupadoAgora);
-    EXPECT_FALSE(vista->habilitado(Controle::cxBtn_sync));
-    EXPECT_EQ(vista->estado, SyncStatus::State::Syncing);
+    EXPECT_TRUE(vista->busy);
+    EXPECT_FALSE(vista->enabled(Controle::cxBtn_sync));
+    EXPECT_EQ(vista->state, SyncStatus::State::Syncing);
     // Meanwhile clicks are refused with a line, ticks are not counted.
     const int restante = Form1PresenterProbe::contagem(p).remaining();
     p.Timer1Timer();
@@ -142,13 +142,13 @@ TEST_F(Form1PresenterTest, ARunWorksOnTheWorkerAndHandsItsResultToTheInterfaceTh
     EXPECT_TRUE(p.emExecucao());
     EXPECT_EQ(vista->texto(Controle::lbDatahora), "");
     ASSERT_TRUE(esperar([&] { return !p.emExecucao(); }));
-    EXPECT_FALSE(vista->ocupadoAgora);
-    EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
-    EXPECT_EQ(vista->estado, SyncStatus::State::Ready);
-    EXPECT_EQ(vista->dica, "Corvexa – última sincronização 10:15, sucesso");
+    EXPECT_FALSE(vista->busy);
+    EXPECT_TRUE(vista->enabled(Controle::cxBtn_sync));
+    EXPECT_EQ(vista->state, SyncStatus::State::Ready);
+    EXPECT_EQ(vista->hint, "Corvexa – última sincronização 10:15, sucesso");
     EXPECT_EQ(vista->texto(Controle::lbDatahora), "15/06/2026 10:15:00");
     EXPECT_TRUE(vista->log.empty()) << "the refusals, then the success cleared the panel";
-    EXPECT_EQ(vista->baloes.back(), "Zoderidero: Nova sincronização :)");
+    EXPECT_EQ(vista->balloons.back(), "Zoderidero: Nova sincronização :)");
     ASSERT_EQ(standin.requests().size(), 1u) << "the refused clicks sent nothing";
     EXPECT_EQ(standin.requests()[0].formFields[0].second, "a@b.c");
     EXPECT_NE(std::ifstream(config.path() / "Corvexa.log").peek(), EOF);
@@ -170,15 +170,15 @@ TEST_F(Form1PresenterTest, ABalloonShowsOnlyWhileTheTrayIconDoes) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(::testing::Message() << caso.bandeja << caso.notificacao << caso.naBandeja);
-        vista = std::make_unique<VistaDeTeste>();
+        vista = std::make_unique<TestView>();
         comAppIni("");
         Form1Presenter& p = abrir(caso.bandeja);
         if (!caso.naBandeja)
             p.TrayIcon1DblClick();
         vista->marcar(Controle::chk_notificacao, caso.notificacao);
         p.mensagens("Nova sincronização :)");
-        EXPECT_EQ(vista->icone, caso.icone);
-        EXPECT_EQ(!vista->baloes.empty(), caso.balao);
+        EXPECT_EQ(vista->iconShown, caso.icone);
+        EXPECT_EQ(!vista->balloons.empty(), caso.balao);
         EXPECT_EQ(p.textoBalao(), "Nova sincronização :)");
         esperar([&] { return !p.emExecucao(); });
         presenter.reset();
@@ -189,16 +189,16 @@ TEST_F(Form1PresenterTest, MinimisingWithAutomaticSyncOffClosesOnlyAfterTheMinim
     comAppIni("ligado=N");
     Form1Presenter& p = abrir();
     p.RestaurarAplicao1Click();
-    EXPECT_TRUE(vista->mostrada);
-    EXPECT_FALSE(vista->icone);
-    EXPECT_EQ(vista->legendaSair, "Minimizar para a bandeja");
+    EXPECT_TRUE(vista->shown);
+    EXPECT_FALSE(vista->iconShown);
+    EXPECT_EQ(vista->exitCaption, "Minimizar para a bandeja");
 
     p.ApplicationEvents1Minimize();
-    EXPECT_FALSE(vista->fechada) << "not from inside the event that minimised the window";
-    ASSERT_TRUE(esperar([&] { return vista->fechada; }));
+    EXPECT_FALSE(vista->closed) << "not from inside the event that minimised the window";
+    ASSERT_TRUE(esperar([&] { return vista->closed; }));
     // Closing ran FormClose once: the timer is stopped and the icon gone.
     EXPECT_FALSE(vista->timer);
-    EXPECT_FALSE(vista->icone);
+    EXPECT_FALSE(vista->iconShown);
     p.FormClose();
     EXPECT_TRUE(p.terminarTrabalho(30000));
 }
@@ -208,14 +208,14 @@ TEST_F(Form1PresenterTest, MinimisingWithAutomaticSyncOffClosesOnlyAfterTheMinim
 TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
     struct Caso {
         const char* nome;
-        std::function<void(Form1Presenter&, VistaDeTeste&, standin::ApiStandin&)> preparar;
+        std::function<void(Form1Presenter&, TestView&, standin::ApiStandin&)> preparar;
         const char* fimDaLinha;
         SyncStatus::State estado;
         std::vector<std::string> baloes;
         const char* linhaNoPainel;  // nullptr: the panel was cleared
         bool caixaDeErro;
     };
-    const auto feedMode = [](Form1Presenter&, VistaDeTeste&, standin::ApiStandin&) {};
+    const auto feedMode = [](Form1Presenter&, TestView&, standin::ApiStandin&) {};
     const Caso casos[] = {
         {"accepted",
          feedMode,
@@ -225,7 +225,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
          nullptr,
          false},
         {"refused",
-         [](Form1Presenter&, VistaDeTeste&, standin::ApiStandin& s) {
+         [](Form1Presenter&, TestView&, standin::ApiStandin& s) {
              s.setReply(Reply::fixed(200, "0"));
          },
          ", falhou",
@@ -234,7 +234,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
          "Resposta recusada: 0",
          false},
         {"offline",
-         [](Form1Presenter& p, VistaDeTeste&, standin::ApiStandin&) {
+         [](Form1Presenter& p, TestView&, standin::ApiStandin&) {
              p.setTesteDeRede([](const std::string&) { return false; });
          },
          ", falhou",
@@ -244,8 +244,8 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
          false},
         {"feeds failed",
          // The quality group with no database: its three feeds fail.
-         [](Form1Presenter&, VistaDeTeste& v, standin::ApiStandin& s) {
-             v.textos[Controle::edtEmpresa] = s.baseUrl() + "/feeds";
+         [](Form1Presenter&, TestView& v, standin::ApiStandin& s) {
+             v.texts[Controle::edtEmpresa] = s.baseUrl() + "/feeds";
              v.marcar(Controle::chkQualidade, true);
          },
          ", 3 envios não feitos",
@@ -254,7 +254,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
          "Sincronização incompleta: 3 envios não feitos.",
          false},
         {"build failed",
-         [](Form1Presenter&, VistaDeTeste& v, standin::ApiStandin&) {
+         [](Form1Presenter&, TestView& v, standin::ApiStandin&) {
              v.marcar(Controle::chkEstoqueGeral, true);
          },
          ", falhou",
@@ -263,7 +263,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
          "Falha ao Criar JSON - 15/06/2026 10:15:00",
          false},
         {"error",
-         [](Form1Presenter& p, VistaDeTeste&, standin::ApiStandin&) {
+         [](Form1Presenter& p, TestView&, standin::ApiStandin&) {
              p.setTesteDeRede(
                  [](const std::string&) -> bool { throw std::runtime_error("erro inesperado"); });
          },
@@ -277,12 +277,12 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         standin.setReply(Reply::fixed(200, "1"));
-        vista = std::make_unique<VistaDeTeste>();
+        vista = std::make_unique<TestView>();
         comAppIni("cafile=" + (config.path() / "ca.pem").string() + "\nligado=N");
         Form1Presenter& p = abrir();
         ASSERT_TRUE(esperar([&] { return vista->log.size() >= 2; }));  // start-up's connection
         vista->log = {"antes"};
-        vista->textos[Controle::edt_api] = standin.baseUrl() + "/app.php";
+        vista->texts[Controle::edt_api] = standin.baseUrl() + "/app.php";
         caso.preparar(p, *vista, standin);
 
         p.cxBtn_syncClick();
@@ -290,10 +290,10 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
         const std::string linha =
             std::string("Corvexa – última sincronização 10:15") + caso.fimDaLinha;
         EXPECT_EQ(vista->texto(Controle::lbStatus), linha);
-        EXPECT_EQ(vista->dica, linha);
-        EXPECT_EQ(vista->estado, caso.estado);
-        EXPECT_TRUE(vista->habilitado(Controle::cxBtn_sync));
-        EXPECT_EQ(vista->baloes, caso.baloes);
+        EXPECT_EQ(vista->hint, linha);
+        EXPECT_EQ(vista->state, caso.estado);
+        EXPECT_TRUE(vista->enabled(Controle::cxBtn_sync));
+        EXPECT_EQ(vista->balloons, caso.baloes);
         if (caso.linhaNoPainel) {
             EXPECT_NE(std::find(vista->log.begin(), vista->log.end(), caso.linhaNoPainel),
                       vista->log.end())
@@ -301,7 +301,7 @@ TEST_F(Form1PresenterTest, TheStatusAfterEachKindOfRun) {
         } else {
             EXPECT_TRUE(vista->log.empty()) << ::testing::PrintToString(vista->log);
         }
-        EXPECT_EQ(vista->erros.size(), caso.caixaDeErro ? 1u : 0u);
+        EXPECT_EQ(vista->errors.size(), caso.caixaDeErro ? 1u : 0u);
         presenter.reset();
     }
 }
@@ -371,7 +371,7 @@ TEST_F(Form1PresenterTest, RulesAsTheViewSeesThem) {
          "ligado=S\ntempo=5",
          Reply::fixed(200, "1"),
          [this](Form1Presenter& p) {
-             vista->enquantoOErro = [&p] {
+             vista->whileErrorShows = [&p] {
                  for (int i = 0; i < 3; ++i)
                      p.Timer1Timer();
              };
@@ -407,7 +407,7 @@ TEST_F(Form1PresenterTest, RulesAsTheViewSeesThem) {
     };
     for (const Regra& regra : regras) {
         SCOPED_TRACE(regra.nome);
-        vista = std::make_unique<VistaDeTeste>();
+        vista = std::make_unique<TestView>();
         comAppIni("cafile=" + (config.path() / "ca.pem").string() + "\napi=" + standin.baseUrl() +
                   "/app.php\n" + regra.config);
         standin.setReply(regra.resposta);
@@ -418,12 +418,12 @@ TEST_F(Form1PresenterTest, RulesAsTheViewSeesThem) {
         std::filesystem::permissions(config.path() / "app.ini",
                                      regra.somenteLeitura ? std::filesystem::perms::owner_read
                                                           : std::filesystem::perms::owner_all);
-        vista->resposta = regra.simAoReiniciar;
-        vista->gravando = true;
+        vista->answer = regra.simAoReiniciar;
+        vista->recording = true;
         regra.acao(p);
         ASSERT_TRUE(p.terminarTrabalho(30000));
         p.drenar();
-        EXPECT_EQ(vista->passos, regra.passos);
+        EXPECT_EQ(vista->steps, regra.passos);
         EXPECT_EQ(standin.requests().size() - antes, regra.pedidos);
         if (regra.depois)
             regra.depois(p);
@@ -442,29 +442,29 @@ TEST_F(Form1PresenterTest, NoBoxHoldsTheSchedule) {
         [](const std::string&) -> bool { throw std::runtime_error("erro inesperado"); });
     bool timerSobACaixa = false;
     int restanteSobACaixa = 0;
-    vista->enquantoErroAberto = [&](const std::string&) {
+    vista->whileErrorOpen = [&](const std::string&) {
         timerSobACaixa = vista->timer;
         restanteSobACaixa = Form1PresenterProbe::contagem(p).remaining();
     };
     for (int i = 0; i < 60 && !p.emExecucao(); ++i)
         p.Timer1Timer();
     ASSERT_TRUE(p.emExecucao()) << "the countdown reached zero";
-    ASSERT_TRUE(esperar([&] { return !vista->erros.empty(); }));
+    ASSERT_TRUE(esperar([&] { return !vista->errors.empty(); }));
     EXPECT_TRUE(timerSobACaixa);
     EXPECT_EQ(restanteSobACaixa, 60);
 
     // DESLIGAR: the program closes after its question whatever the answer,
     // so the timer stops before it, not after.
     bool timerSobAPergunta = true;
-    vista->responder = [&](const std::string&) {
+    vista->answerWith = [&](const std::string&) {
         timerSobAPergunta = vista->timer;
         return false;
     };
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);  // the start-up entry's folder
     p.btnDesligarClick();
-    EXPECT_EQ(vista->perguntas, std::vector<std::string>{kPerguntaReiniciar});
+    EXPECT_EQ(vista->questions, std::vector<std::string>{kPerguntaReiniciar});
     EXPECT_FALSE(timerSobAPergunta);
-    EXPECT_TRUE(vista->fechada);
+    EXPECT_TRUE(vista->closed);
 }
 
 TEST_F(Form1PresenterTest, RegistrationPostsNothingWhileARequiredBoxIsEmpty) {
@@ -489,9 +489,9 @@ TEST_F(Form1PresenterTest, RegistrationPostsNothingWhileARequiredBoxIsEmpty) {
     vista->log.clear();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.razao);
-        vista->textos[Controle::edt_api2] = standin.baseUrl() + "/app2.php";
-        vista->textos[Controle::DBEdit_cnpj] = caso.cnpj;
-        vista->textos[Controle::DBEdit_razao] = caso.razao;
+        vista->texts[Controle::edt_api2] = standin.baseUrl() + "/app2.php";
+        vista->texts[Controle::DBEdit_cnpj] = caso.cnpj;
+        vista->texts[Controle::DBEdit_razao] = caso.razao;
         standin.clearRequests();
         p.cxButton_enviar_empresaClick();
         ASSERT_TRUE(esperar([&] { return !p.emExecucao() && !vista->log.empty(); }));
@@ -556,7 +556,7 @@ TEST_F(Form1PresenterTest, TheWindowSaysOnceADayWhatTheUpdateServerAnnounces) {
     // at every tick.
     canal.caFile.clear();
     presenter.reset();
-    vista = std::make_unique<VistaDeTeste>();
+    vista = std::make_unique<TestView>();
     std::filesystem::remove(config.path() / "estado-atualizacao.ini");
     clock.set({2026, 6, 17, 10, 15, 0, 0});
     Form1Presenter& q =

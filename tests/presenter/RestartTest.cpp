@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "shell/desktop/Form1Presenter.h"
-#include "tests/presenter/VistaDeTeste.h"
+#include "tests/presenter/TestView.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
@@ -88,7 +88,7 @@ protected:
 
     testing::TempFolder config;
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
-    VistaDeTeste vista;
+    TestView vista;
     // The restart's new copy, as the test starts it; the start-up entry is
     // left alone (it is the user's own).
     struct Sistema : DesktopSystem {
@@ -116,11 +116,11 @@ TEST_F(RestartTest, TheOldCopyLetsGoOfTheDatabaseBeforeTheNewOneStarts) {
         argumentos = a;
         novaCopia = checar();
     };
-    vista.responder = [](const std::string&) { return true; };
+    vista.answerWith = [](const std::string&) { return true; };
     presenter->btnDesligarClick();
     EXPECT_EQ(argumentos, (std::vector<std::string>{"--config-dir", config.path().string()}));
     EXPECT_NE(novaCopia.find("Empresa: CNPJ 12.345.678/0001-90"), std::string::npos) << novaCopia;
-    EXPECT_TRUE(vista.fechada);
+    EXPECT_TRUE(vista.closed);
 }
 
 TEST_F(RestartTest, TheNewCopyWaitsForTheFileTheOldOneStillHolds) {
