@@ -36,7 +36,7 @@ protected:
     Form1Presenter& abrir(bool bandeja = true,
                           const std::function<void(Form1Presenter&)>& antes = {}) {
         presenter.reset();
-        sistema = std::make_unique<SistemaDeTeste>(*vista, config.path());
+        sistema = std::make_unique<TestSystem>(*vista, config.path());
         presenter = std::make_unique<Form1Presenter>(
             *vista, Pastas{platform::programFolder(), config.path()}, clock, bandeja, nullptr,
             config.path() / "Corvexa.log", sistema.get());
@@ -65,7 +65,7 @@ protected:
     testing::TempFolder config;
     FixedClock clock{DateTime{2026, 6, 15, 10, 15, 0, 0}};
     std::unique_ptr<TestView> vista = std::make_unique<TestView>();
-    std::unique_ptr<SistemaDeTeste> sistema;
+    std::unique_ptr<TestSystem> sistema;
     std::unique_ptr<Form1Presenter> presenter;
 };
 

@@ -158,18 +158,18 @@ public:
 // The start-up entry and the restart, kept as steps of the view's list: the
 // entry's step tells what app.ini held when the entry came (the file is
 // written first).
-class SistemaDeTeste : public DesktopSystem {
+class TestSystem : public DesktopSystem {
 public:
-    SistemaDeTeste(TestView& vista, std::filesystem::path config)
-        : m_vista(vista), m_config(std::move(config)) {}
+    TestSystem(TestView& view, std::filesystem::path config)
+        : m_view(view), m_config(std::move(config)) {}
     void applyStartupEntry(bool, const std::vector<std::string>&) override {
-        m_vista.step("salvar " + loadAppSettings(m_config, {}).ligado);
+        m_view.step("salvar " + loadAppSettings(m_config, {}).ligado);
     }
     bool refreshStartupEntry(const std::vector<std::string>&) override { return false; }
-    void startCopy(const std::vector<std::string>&) override { m_vista.step("reiniciar"); }
+    void startCopy(const std::vector<std::string>&) override { m_view.step("reiniciar"); }
 
 private:
-    TestView& m_vista;
+    TestView& m_view;
     std::filesystem::path m_config;
 };
 
