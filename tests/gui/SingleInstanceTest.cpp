@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/gui/ServidorMudo.h"
+#include "tests/gui/SilentServer.h"
 #include "tests/support/TestDatabase.h"
 
 extern char** environ;
@@ -124,14 +124,14 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceWhileTheFirstRunsUntilSigterm) {
 }
 
 TEST(SingleInstance, EndsPromptlyWhileTheDatabaseServerDoesNotAnswer) {
-    ServidorMudo mudo(std::chrono::minutes(2));
+    SilentServer silent(std::chrono::minutes(2));
     testing::TempFolder runtime;
     testing::TempFolder config;
     std::ofstream(config.path() / "Banco.ini")
-        << "[BD]\nIP=127.0.0.1\nPORT=" << mudo.porta() << "\nPath=/erp/loja.fdb\n";
+        << "[BD]\nIP=127.0.0.1\nPORT=" << silent.port() << "\nPath=/erp/loja.fdb\n";
     Copia copia(runtime.path().string(), config.path().string());
     ASSERT_GT(copia.pid(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mudo.aceitas() > 0; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.accepted() > 0; }, 30000))
         << "the program never tried the database";
 
     kill(copia.pid(), SIGTERM);

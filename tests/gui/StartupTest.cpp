@@ -10,7 +10,7 @@
 #include <QTextDocument>
 
 #include "shell/desktop/qt/QtTranslations.h"
-#include "tests/gui/ServidorMudo.h"
+#include "tests/gui/SilentServer.h"
 #include "tests/gui/WindowFixture.h"
 
 namespace corvexa::shell::gui {
@@ -141,9 +141,9 @@ TEST_F(StartupTest, AutomaticSyncOffShowsLigarAndWithoutBancoIniLogsTheFailedCon
 TEST_F(StartupTest, ADatabaseServerThatHangsKeepsNeitherTheTrayIconNorTheWindowWaiting) {
     // Lets go on its own after a while, so that a start-up that waits for
     // the connection ends too, with its lines already there.
-    ServidorMudo mudo(std::chrono::seconds(5));
+    SilentServer silent(std::chrono::seconds(5));
     std::ofstream(config.path() / "Banco.ini")
-        << "[BD]\nIP=127.0.0.1\nPORT=" << mudo.porta() << "\nPath=/erp/loja.fdb\n";
+        << "[BD]\nIP=127.0.0.1\nPORT=" << silent.port() << "\nPath=/erp/loja.fdb\n";
     comAppIni("ligado=S\ntempo=5");
     TForm1& form = abrir(true);
     EXPECT_TRUE(form.TrayIcon1().isVisible());
@@ -154,7 +154,7 @@ TEST_F(StartupTest, ADatabaseServerThatHangsKeepsNeitherTheTrayIconNorTheWindowW
     // A click meanwhile queues behind the connection; its lines follow the
     // connection's.
     QTest::mouseClick(w("Label3"), Qt::LeftButton);
-    mudo.soltar();
+    silent.release();
     ASSERT_TRUE(esperar([&] { return form.terminarTrabalho(0) && !form.emExecucao(); }));
     ASSERT_TRUE(esperar([&] { return linhasDoLog().size() >= 3; }));
     EXPECT_EQ(linhasDoLog()[0], "Falha ao conectar Banco Local");
