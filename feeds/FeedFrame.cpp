@@ -67,8 +67,8 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
     return true;
 }
 
-FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context,
-                    const FeedTools& tools) {
+FeedOutcome runTableFeed(const FeedDefinition& feed, const FeedContext& context,
+                         const FeedTools& tools) {
     LogSink& log = tools.log;
     const LogTexts& texts = feed.texts;
     const auto line = [](std::string_view prefix, std::string_view text) {

@@ -17,6 +17,7 @@ bool writeFeedBody(const FeedDefinition& feed, const FeedContext& context, const
 
 // One feed call: query, document, post, and exactly one log line. Lets no
 // error out.
-FeedOutcome runFeed(const FeedDefinition& feed, const FeedContext& context, const FeedTools& tools);
+FeedOutcome runTableFeed(const FeedDefinition& feed, const FeedContext& context,
+                         const FeedTools& tools);
 
 }  // namespace corvexa::feeds

@@ -54,14 +54,14 @@ std::span<const Feed> vendasAppFeeds() {
     return kVendasApp;
 }
 
-FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools) {
+FeedOutcome runFeed(Feed feed, const FeedContext& context, const FeedTools& tools) {
     if (feed == Feed::consultarMovimentacaoCaixa) {
         return consultarMovimentacaoCaixa(context, tools);
     }
-    return runFeed(feedDefinition(feed), context, tools);
+    return runTableFeed(feedDefinition(feed), context, tools);
 }
 
-std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools) {
+std::size_t runFeeds(const FeedContext& context, const FeedTools& tools) {
     FeedHostWatch host(net::hostOf(context.baseAddress));
     const db::Connection& database = tools.qryAux.connection();
     // Once a feed found the database out of reach, or the run's time ran
@@ -69,7 +69,7 @@ std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools) {
     bool databaseLost = false;
     std::optional<std::string> databaseGone;
     std::size_t failures = 0;
-    const auto enviarGrupo = [&](std::span<const Feed> feeds) {
+    const auto runGroup = [&](std::span<const Feed> feeds) {
         for (const Feed feed : feeds) {
             FeedOutcome outcome = FeedOutcome::NotTried;
             if (!databaseGone && (database.expired() || databaseLost)) {
@@ -80,7 +80,7 @@ std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools) {
             } else if (host.givenUp()) {
                 tools.log.append(std::string(requestErrorPrefix(feed)) + *host.givenUp());
             } else {
-                outcome = enviarFeed(feed, context, tools);
+                outcome = runFeed(feed, context, tools);
                 host.note(outcome);
                 if (outcome == FeedOutcome::DatabaseGone)
                     databaseLost = true;
@@ -89,13 +89,13 @@ std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools) {
         }
     };
     if (context.pagarReceber) {
-        enviarGrupo(pagarReceberFeeds());
+        runGroup(pagarReceberFeeds());
     }
     if (context.qualidade) {
-        enviarGrupo(qualidadeFeeds());
+        runGroup(qualidadeFeeds());
     }
     if (context.vendasApp) {
-        enviarGrupo(vendasAppFeeds());
+        runGroup(vendasAppFeeds());
     }
     return failures;
 }

@@ -29,7 +29,7 @@ std::span<const Feed> qualidadeFeeds();
 std::span<const Feed> vendasAppFeeds();
 
 // One feed call; writes one log line and lets no error out.
-FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& tools);
+FeedOutcome runFeed(Feed feed, const FeedContext& context, const FeedTools& tools);
 
 // Feed mode of the sync run: the ticked groups in their fixed order
 // ("Pagar e Receber", "Qualidade", "Vendas APP"), each feed after the other
@@ -38,6 +38,6 @@ FeedOutcome enviarFeed(Feed feed, const FeedContext& context, const FeedTools& t
 // (a later feed would only wait on it again); each feed not tried then
 // writes its error line saying so. Returns how many feeds failed or were
 // not tried.
-std::size_t enviarFeeds(const FeedContext& context, const FeedTools& tools);
+std::size_t runFeeds(const FeedContext& context, const FeedTools& tools);
 
 }  // namespace corvexa::feeds

@@ -28,7 +28,7 @@ FeedMode feedModeOf(Programa& programa) {
         }
         const feeds::FeedTools tools{programa.qryAux(), programa.consultas(), programa.log(),
                                      programa.clock(), trabalho};
-        return feeds::enviarFeeds(context, tools);
+        return feeds::runFeeds(context, tools);
     };
 }
 

@@ -104,7 +104,7 @@ protected:
     }
     FeedTools tools() { return FeedTools{*qryAux, *consultas, log, clock}; }
 
-    void send(Feed feed) { enviarFeed(feed, context(), tools()); }
+    void send(Feed feed) { runFeed(feed, context(), tools()); }
 
     // The one request this test made; fails the test when there is not one.
     standin::RecordedRequest onlyRequest() {

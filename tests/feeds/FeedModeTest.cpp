@@ -59,7 +59,7 @@ protected:
 TEST_F(FeedModeTest, TheTickedGroupsRunInTheirFixedOrder) {
     oneRowPerFeed();
 
-    EXPECT_EQ(enviarFeeds(context(true, true, true), tools()), 0u);
+    EXPECT_EQ(runFeeds(context(true, true, true), tools()), 0u);
 
     std::vector<std::string> expectedTargets;
     std::vector<std::string> expectedLines;
@@ -86,7 +86,7 @@ TEST_F(FeedModeTest, TheTickedGroupsRunInTheirFixedOrder) {
     for (const auto& group : groups) {
         standin().clearRequests();
         log.lines.clear();
-        enviarFeeds(context(group.pagarReceber, group.qualidade, group.vendasApp), tools());
+        runFeeds(context(group.pagarReceber, group.qualidade, group.vendasApp), tools());
         std::vector<std::string> expected;
         for (const auto& endpoint : group.endpoints)
             expected.push_back(path(endpoint));
@@ -96,7 +96,7 @@ TEST_F(FeedModeTest, TheTickedGroupsRunInTheirFixedOrder) {
 }
 
 TEST_F(FeedModeTest, EmptyResultsWriteTheEmptyMessageAndSendNothing) {
-    EXPECT_EQ(enviarFeeds(context(), tools()), 0u) << "nothing to send is no failure";
+    EXPECT_EQ(runFeeds(context(), tools()), 0u) << "nothing to send is no failure";
 
     std::vector<std::string> expectedLines;
     for (const auto& feed : kAllFeeds) {
@@ -112,7 +112,7 @@ TEST_F(FeedModeTest, ErrorStatusesGiveTheErrorLineAndTheNextFeedsRun) {
     standin().setReply(path("api_compras.php"), standin::Reply::fixed(500, "falhou"));
     standin().setReply(path("api_vendas.php"), standin::Reply::fixed(404, "sumiu"));
 
-    EXPECT_EQ(enviarFeeds(context(), tools()), 3u);
+    EXPECT_EQ(runFeeds(context(), tools()), 3u);
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
     // The reply on one line: a log line never spans two.
@@ -129,7 +129,7 @@ TEST_F(FeedModeTest, AnEmptyBaseAddressFailsEachFeedWithItsRequestLine) {
     oneRowPerFeed();
     baseAddress = "";
 
-    EXPECT_EQ(enviarFeeds(context(), tools()), kAllFeeds.size());
+    EXPECT_EQ(runFeeds(context(), tools()), kAllFeeds.size());
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
     for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
@@ -162,7 +162,7 @@ TEST_F(FeedModeTest, ADatabaseFailureGivesEachFeedItsEarlyErrorLine) {
     }
     ASSERT_FALSE(message.empty());
 
-    EXPECT_EQ(enviarFeeds(context(), FeedTools{brokenQuery, brokenConsultas, log, clock}),
+    EXPECT_EQ(runFeeds(context(), FeedTools{brokenQuery, brokenConsultas, log, clock}),
               kAllFeeds.size());
 
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
@@ -200,7 +200,7 @@ TEST_F(FeedModeTest, AHostThatCannotBeReachedIsTriedOnceAndEachLaterFeedSaysSo) 
         FeedContext sent = quickContext();
         sent.caFile = c.caFile;
 
-        EXPECT_EQ(enviarFeeds(sent, tools()), kAllFeeds.size()) << c.what;
+        EXPECT_EQ(runFeeds(sent, tools()), kAllFeeds.size()) << c.what;
 
         ASSERT_EQ(log.lines.size(), kAllFeeds.size()) << c.what;
         EXPECT_EQ(log.lines[0].find("não enviado"), std::string::npos)
@@ -226,7 +226,7 @@ TEST_F(FeedModeTest, AHostThatTakesRequestsButAnswersNoneIsGivenUpAfterTwo) {
     oneRowPerFeed();
     standin().setReply(standin::Reply::hang(std::chrono::seconds(60)));
 
-    EXPECT_EQ(enviarFeeds(quickContext(), tools()), kAllFeeds.size());
+    EXPECT_EQ(runFeeds(quickContext(), tools()), kAllFeeds.size());
 
     EXPECT_EQ(targets(),
               (std::vector<std::string>{path("api_pagar.php"), path("api_receber.php")}));
@@ -249,7 +249,7 @@ TEST_F(FeedModeTest, SlowEndpointsAloneDoNotStopTheFeedsAfterThem) {
     standin().setReply(path("api_qualidade.php"), standin::Reply::fixed(500, "falhou"));
     standin().setReply(path("api_compras.php"), standin::Reply::hang(std::chrono::seconds(60)));
 
-    EXPECT_EQ(enviarFeeds(quickContext(), tools()), 3u);
+    EXPECT_EQ(runFeeds(quickContext(), tools()), 3u);
 
     std::vector<std::string> everyFeed;
     for (const auto& feed : kAllFeeds)
@@ -292,7 +292,7 @@ TEST_F(FeedModeTest, AFeedIsSentOnlyWhenItsPostGotAWholeSuccessReply) {
         log.lines.clear();
         standin().setReply(c.reply);
 
-        EXPECT_EQ(enviarFeeds(quickContext(), tools()), kAllFeeds.size()) << c.what;
+        EXPECT_EQ(runFeeds(quickContext(), tools()), kAllFeeds.size()) << c.what;
 
         ASSERT_EQ(log.lines.size(), kAllFeeds.size()) << c.what;
         for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
@@ -310,7 +310,7 @@ TEST_F(FeedModeTest, AFeedIsSentOnlyWhenItsPostGotAWholeSuccessReply) {
     log.lines.clear();
     const std::string reply = std::string(300, 'x') + "\r\nfim";
     standin().setReply(standin::Reply::fixed(200, reply));
-    EXPECT_EQ(enviarFeeds(quickContext(), tools()), 0u);
+    EXPECT_EQ(runFeeds(quickContext(), tools()), 0u);
     ASSERT_EQ(log.lines.size(), kAllFeeds.size());
     for (std::size_t i = 0; i < kAllFeeds.size(); ++i) {
         EXPECT_EQ(log.lines[i], kAllFeeds[i].success + std::string(200, 'x') + "… (resposta de " +

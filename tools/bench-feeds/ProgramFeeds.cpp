@@ -109,7 +109,7 @@ MadeBody ProgramFeeds::body(Feed feed) {
 
 std::size_t ProgramFeeds::run(const feeds::FeedContext& context) {
     m_log.clear();
-    const std::size_t failures = feeds::enviarFeeds(context, m_tools);
+    const std::size_t failures = feeds::runFeeds(context, m_tools);
     m_qryAux.close();
     return failures;
 }
