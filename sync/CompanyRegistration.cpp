@@ -3,7 +3,7 @@
 #include "api/FormPost.h"
 #include "sync/log/OutcomeLines.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 std::string minusculas(const std::string& texto) {
     std::string saida = texto;
@@ -74,4 +74,4 @@ bool CompanyRegistration::cxButton_enviar_empresaClick(const DadosEmpresa& dados
     return aceito;
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

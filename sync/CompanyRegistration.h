@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "sync/Programa.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // What the five boxes of "Dados da Empresa" hold when the button is pressed;
 // sent as they stand, whatever the database row says.
@@ -54,4 +54,4 @@ private:
     const Clock& m_clock;
 };
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 namespace {
 
@@ -88,4 +88,4 @@ void Countdown::restart(const std::string& intervalBox) {
     countFrom(intervalBox);
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

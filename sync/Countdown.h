@@ -5,7 +5,7 @@
 #include "core/DateTime.h"
 #include "core/LogSink.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 inline constexpr int kDefaultIntervalMinutes = 5;
 inline constexpr int kMaxIntervalMinutes = 1440;  // one day
@@ -66,4 +66,4 @@ private:
     std::string m_label = "....";
 };
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -10,7 +10,7 @@
 #include <thread>
 #include "sync/log/LogFile.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 Programa::Programa(Pastas pastas, LogSink& log, const Clock& clock)
     : m_pastas(std::move(pastas)), m_log(log), m_clock(clock) {}
@@ -129,4 +129,4 @@ Empresa Programa::empresa() const {
     return e;
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

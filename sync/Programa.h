@@ -15,7 +15,7 @@
 #include "sync/settings/AppSettings.h"
 #include "sync/settings/Pastas.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 class LogFile;
 
@@ -101,4 +101,4 @@ private:
     LogFile* m_logFile = nullptr;
 };
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -2,7 +2,7 @@
 
 #include "feeds/Feeds.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 FeedMode feedModeOf(Programa& programa) {
     return [&programa](const FeedRun& run) {
@@ -32,4 +32,4 @@ FeedMode feedModeOf(Programa& programa) {
     };
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

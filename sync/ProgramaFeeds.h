@@ -3,10 +3,10 @@
 #include "sync/Programa.h"
 #include "sync/SyncRun.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // Feed mode of a sync run, sent with the program's shared query, metrics,
 // log, clock and trusted certificates.
 FeedMode feedModeOf(Programa& programa);
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

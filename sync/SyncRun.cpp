@@ -10,7 +10,7 @@
 #include "sync/ProgramaFeeds.h"
 #include "sync/log/OutcomeLines.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 bool redeDisponivel(const std::string& api) {
     return platform::hasNetworkConnection() || net::isLoopbackHost(net::hostOf(api));
@@ -139,4 +139,4 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     return saida;
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -11,7 +11,7 @@
 #include "metrics/MetricOptions.h"
 #include "sync/Programa.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // What a run reads from the window, copied when it starts so the window can
 // go on while the run works elsewhere.
@@ -103,4 +103,4 @@ std::string enviosNaoFeitos(std::size_t quantos);
 // The system's test, or a reporting API on this machine, which needs none.
 bool redeDisponivel(const std::string& api);
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

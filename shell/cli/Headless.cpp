@@ -31,8 +31,8 @@ public:
     }
 };
 
-int printDashboard(Programa& programa) {
-    programa.consultas().setOptions(metricOptionsOf(programa.settings()));
+int printDashboard(sync::Programa& programa) {
+    programa.consultas().setOptions(sync::metricOptionsOf(programa.settings()));
     std::optional<std::string> text;
     {
         const auto prazo = programa.prazoBanco();
@@ -45,10 +45,10 @@ int printDashboard(Programa& programa) {
     return 0;
 }
 
-int syncOnce(Programa& programa, bool fullPeriod) {
+int syncOnce(sync::Programa& programa, bool fullPeriod) {
     const AppSettings& s = programa.settings();
     const DateTime hoje = programa.clock().now();
-    SyncEntrada entrada;
+    sync::SyncEntrada entrada;
     entrada.maskInicio = DateTime::date(hoje.year, hoje.month, 1);
     entrada.maskFim = hoje.dateOnly();
     entrada.enviarCompleto = fullPeriod;
@@ -61,11 +61,11 @@ int syncOnce(Programa& programa, bool fullPeriod) {
     entrada.pagarReceber = s.PagareReceber;
     entrada.qualidade = s.Qualidade;
     entrada.vendasApp = s.VendasApp;
-    entrada.metricas = metricOptionsOf(s);
+    entrada.metricas = sync::metricOptionsOf(s);
 
     StderrBalloons balloons;
-    SyncRun run(programa, balloons);
-    const SyncSaida saida = run.run(entrada);
+    sync::SyncRun run(programa, balloons);
+    const sync::SyncSaida saida = run.run(entrada);
     if (!saida.executou) {
         std::fprintf(stderr, "Sem conexão de rede: nada foi enviado.\n");
         return kSaidaRecusada;
@@ -83,7 +83,7 @@ int runHeadless(const CommandLine& line, const std::filesystem::path& programFol
     // the program folder alone.
     if (line.modo == CommandLine::Modo::Update)
         return runUpdate(programFolder, line.now);
-    const Pastas pastas = pastasDoPrograma(programFolder, line.configDir);
+    const sync::Pastas pastas = sync::pastasDoPrograma(programFolder, line.configDir);
     SystemClock clock;
     if (line.modo == CommandLine::Modo::Check) {
         return verificarInstalacao(pastas, stdout) == 0 ? 0 : 1;
@@ -94,10 +94,10 @@ int runHeadless(const CommandLine& line, const std::filesystem::path& programFol
     }
     // The document goes to standard output alone; log lines then go to
     // standard error.
-    StreamLog terminal(line.modo == CommandLine::Modo::PrintDashboard ? stderr : stdout);
-    LogFile file(platform::userDataFolder() / "Corvexa.log");
-    TeeLog log(terminal, file, clock);
-    Programa programa(pastas, log, clock);
+    sync::StreamLog terminal(line.modo == CommandLine::Modo::PrintDashboard ? stderr : stdout);
+    sync::LogFile file(platform::userDataFolder() / "Corvexa.log");
+    sync::TeeLog log(terminal, file, clock);
+    sync::Programa programa(pastas, log, clock);
     programa.setLogFile(&file);
     programa.iniciar();
     if (line.modo == CommandLine::Modo::PrintDashboard)

@@ -190,10 +190,10 @@ std::optional<std::string> problemaDoCafile(const std::string& cafile) {
 // A number the program will not use is replaced by its default without a
 // word while it runs: said here with the value used instead.
 void verificarFaixas(Relatorio& r, const AppSettings& settings) {
-    if (!settings.tempo.empty() && !intervalUsed(settings.tempo)) {
+    if (!settings.tempo.empty() && !sync::intervalUsed(settings.tempo)) {
         r.problema("app.ini: tempo=" + settings.tempo + " não vale (de 1 a " +
-                   std::to_string(kMaxIntervalMinutes) + " minutos): o programa usa " +
-                   std::to_string(kDefaultIntervalMinutes) + " minutos");
+                   std::to_string(sync::kMaxIntervalMinutes) + " minutos): o programa usa " +
+                   std::to_string(sync::kDefaultIntervalMinutes) + " minutos");
     }
     if (!settings.limite_banco.empty() && !databaseDeadlineOf(settings.limite_banco)) {
         r.problema("app.ini: limite_banco=" + settings.limite_banco + " não vale (de 1 a " +
@@ -202,7 +202,7 @@ void verificarFaixas(Relatorio& r, const AppSettings& settings) {
     }
 }
 
-void verificarBanco(Relatorio& r, const Pastas& pastas, const AppSettings& settings) {
+void verificarBanco(Relatorio& r, const sync::Pastas& pastas, const AppSettings& settings) {
     db::ConnectionSettings definicao = readBancoIni(pastas.bancoIni(), settings.senha_banco);
     // Before the client is loaded, as the program does.
     db::useOwnEngineFolders(definicao, platform::userDataFolder() / "firebird");
@@ -273,7 +273,7 @@ void verificarEndereco(Relatorio& r, const net::HttpsClient& cliente, const std:
 
 }  // namespace
 
-int verificarInstalacao(const Pastas& pastas, std::FILE* out) {
+int verificarInstalacao(const sync::Pastas& pastas, std::FILE* out) {
     Relatorio r(out);
     verificarChaves(r, "Banco.ini", pastas.bancoIni(), kBancoIni, Papel::Configuracao);
     verificarChaves(r, "app.ini", appIniPath(pastas.config), kAppIni, Papel::Configuracao,

@@ -10,6 +10,6 @@ namespace corvexa::shell {
 // database and each configured address, one short line each, without
 // sending anything. Returns the number of problems that would stop a run or
 // that the installer must fix (unknown or malformed keys included).
-int verificarInstalacao(const Pastas& pastas, std::FILE* out);
+int verificarInstalacao(const sync::Pastas& pastas, std::FILE* out);
 
 }  // namespace corvexa::shell

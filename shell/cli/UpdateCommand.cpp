@@ -22,7 +22,7 @@ constexpr bool kDownloads = false;  // the package manager updates the program
 
 }  // namespace
 
-update::UpdateChannel updateChannelOf(const Pastas& pastas) {
+update::UpdateChannel updateChannelOf(const sync::Pastas& pastas) {
     const IniFile shipped = IniFile::read(pastas.appIniPadrao());
     update::UpdateChannel channel;
     channel.address = shipped.getString("instalacao", "atualizacao");
@@ -43,7 +43,7 @@ std::filesystem::path updateStateFile(const std::filesystem::path& programFolder
 }
 
 int runUpdate(const std::filesystem::path& programFolder, bool now) {
-    Pastas pastas;
+    sync::Pastas pastas;
     pastas.programa = programFolder;
     pastas.config = programFolder;
     update::DailyUpdateSetup setup;
@@ -65,9 +65,9 @@ int runUpdate(const std::filesystem::path& programFolder, bool now) {
         std::filesystem::create_directories(logFile.parent_path(), ignored);
     }
     SystemClock clock;
-    StreamLog terminal(stdout);
-    LogFile file(logFile);
-    TeeLog log(terminal, file, clock);
+    sync::StreamLog terminal(stdout);
+    sync::LogFile file(logFile);
+    sync::TeeLog log(terminal, file, clock);
     const update::DailyResult result = update::runDailyUpdate(setup, clock, log);
     if (result == update::DailyResult::Off && now)
         log.append(

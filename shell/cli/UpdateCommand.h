@@ -12,7 +12,7 @@ namespace corvexa::shell {
 // program folder, which only an administrator can change (never the
 // user's settings, which the update task, run by the system account, must
 // not trust), and the key this program was built with.
-update::UpdateChannel updateChannelOf(const Pastas& pastas);
+update::UpdateChannel updateChannelOf(const sync::Pastas& pastas);
 
 // The folder the update task downloads into and keeps its state and log
 // in: atualizacao\ in the program folder, which the installer makes

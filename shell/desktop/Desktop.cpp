@@ -13,7 +13,7 @@ std::optional<DesktopStart> startDesktop(const CommandLine& line, std::string& p
         return std::nullopt;
     }
     return DesktopStart{std::move(lock),
-                        pastasDoPrograma(platform::programFolder(), line.configDir)};
+                        sync::pastasDoPrograma(platform::programFolder(), line.configDir)};
 }
 
 }  // namespace corvexa::shell

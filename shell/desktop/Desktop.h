@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "sync/settings/Pastas.h"
 #include "shell/cli/CommandLine.h"
+#include "sync/settings/Pastas.h"
 
 namespace corvexa::shell {
 
@@ -24,7 +24,7 @@ int runDesktop(int argc, char** argv, const CommandLine& line);
 // shows on standard error and in a message box before it ends with 1.
 struct DesktopStart {
     std::unique_ptr<platform::SingleInstanceLock> lock;
-    Pastas pastas;
+    sync::Pastas pastas;
 };
 std::optional<DesktopStart> startDesktop(const CommandLine& line, std::string& problema);
 

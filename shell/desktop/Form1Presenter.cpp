@@ -44,7 +44,7 @@ private:
     Form1Presenter& m_presenter;
 };
 
-Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& clock,
+Form1Presenter::Form1Presenter(Form1View& view, sync::Pastas pastas, const Clock& clock,
                                bool bandejaDisponivel,
                                std::unique_ptr<platform::SingleInstanceLock> trava,
                                std::filesystem::path arquivoDeLog, DesktopSystem* sistema)
@@ -57,9 +57,9 @@ Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& cloc
       m_interface([&view] { view.acordar(); }),
       m_painel(std::make_unique<PainelDeLog>(m_interface, view)),
       m_logFile(std::move(arquivoDeLog)),
-      m_log(*m_painel, m_logFile, m_clock, TeeLog::Inner::AsIs),
+      m_log(*m_painel, m_logFile, m_clock, sync::TeeLog::Inner::AsIs),
       m_baloes(std::make_unique<Baloes>(m_interface, *this)),
-      m_programa(std::make_unique<Programa>(m_pastas, m_log, m_clock)),
+      m_programa(std::make_unique<sync::Programa>(m_pastas, m_log, m_clock)),
       m_trabalho(std::make_unique<SerialWorker>(m_interface)) {
     m_programa->setLogFile(&m_logFile);
     m_contagem.setLog(&m_log);
@@ -68,7 +68,7 @@ Form1Presenter::Form1Presenter(Form1View& view, Pastas pastas, const Clock& cloc
 Form1Presenter::~Form1Presenter() = default;
 
 void Form1Presenter::FormCreate() {
-    m_view.limitarDigitos(Controle::editMinutos, kIntervalDigits);
+    m_view.limitarDigitos(Controle::editMinutos, sync::kIntervalDigits);
     m_view.definirMenu(trayMenu(kSairDaAplicacao));
     m_view.definirTexto(Controle::Memo1, readFileBytes(m_pastas.amostraJson()));
     // As the panel shows it: a view may change the line ends.
@@ -85,8 +85,8 @@ void Form1Presenter::FormCreate() {
     // and every run, with their log lines, come after it.
     m_programa->carregar();
     manterEntradaDeInicio(m_programa->settings().inciarwindows);
-    auto empresa = std::make_shared<Empresa>();
-    Programa* programa = m_programa.get();
+    auto empresa = std::make_shared<sync::Empresa>();
+    sync::Programa* programa = m_programa.get();
     m_trabalho->run(
         [programa, empresa] {
             programa->conectarNaPartida(kEsperaArquivoLocal);
@@ -120,7 +120,8 @@ void Form1Presenter::FormCreate() {
         m_mostradaPorFalta = true;
         m_view.mostrarJanela();
     }
-    m_view.definirTexto(Controle::Labversao, Programa::textoVersao(platform::programVersion()));
+    m_view.definirTexto(Controle::Labversao,
+                        sync::Programa::textoVersao(platform::programVersion()));
     mostrarAtualizacao();
     verificarAtualizacao();
 }
@@ -149,8 +150,8 @@ void Form1Presenter::FormShow() {
     mostrarAtualizacao();
     verificarAtualizacao();
     // Refreshes vCNPJ on the worker, behind any run that uses the database.
-    auto empresa = std::make_shared<Empresa>();
-    Programa* programa = m_programa.get();
+    auto empresa = std::make_shared<sync::Empresa>();
+    sync::Programa* programa = m_programa.get();
     m_trabalho->run(
         [programa, empresa] {
             programa->atualizarEmpresa();
@@ -173,7 +174,7 @@ void Form1Presenter::FormClose() {
     m_interface.close();
     m_view.pararTimer();
     m_view.mostrarIcone(false);
-    Programa* programa = m_programa.get();
+    sync::Programa* programa = m_programa.get();
     m_trabalho->run([programa] { programa->fecharEmpresa(); });
 }
 
@@ -200,15 +201,15 @@ void Form1Presenter::textoAlterado(Controle controle) {
     }
 }
 
-DadosEmpresa Form1Presenter::dadosDasCaixas() const {
-    return DadosEmpresa{m_view.texto(Controle::DBEdit_cnpj), m_view.texto(Controle::DBEdit_razao),
-                        m_view.texto(Controle::DBEdit_fantasia),
-                        m_view.texto(Controle::DBEdit_responsavel),
-                        m_view.texto(Controle::DBEdit_email)};
+sync::DadosEmpresa Form1Presenter::dadosDasCaixas() const {
+    return sync::DadosEmpresa{
+        m_view.texto(Controle::DBEdit_cnpj), m_view.texto(Controle::DBEdit_razao),
+        m_view.texto(Controle::DBEdit_fantasia), m_view.texto(Controle::DBEdit_responsavel),
+        m_view.texto(Controle::DBEdit_email)};
 }
 
-void Form1Presenter::preencherEmpresa(const Empresa& empresa) {
-    const DadosEmpresa caixas = caixasDaEmpresa(empresa);
+void Form1Presenter::preencherEmpresa(const sync::Empresa& empresa) {
+    const sync::DadosEmpresa caixas = sync::caixasDaEmpresa(empresa);
     m_preenchendo = true;
     m_view.definirTexto(Controle::DBEdit_fantasia, caixas.fantasia);
     m_view.definirTexto(Controle::DBEdit_razao, caixas.razao_social);

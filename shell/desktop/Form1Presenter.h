@@ -40,7 +40,7 @@ public:
     // it has none the window stays shown instead of going to the tray.
     // `trava`: the single-instance lock, let go before DESLIGAR's restart.
     // `sistema`: the start-up entry and the restart (null: the platform's).
-    Form1Presenter(Form1View& view, Pastas pastas, const Clock& clock, bool bandejaDisponivel,
+    Form1Presenter(Form1View& view, sync::Pastas pastas, const Clock& clock, bool bandejaDisponivel,
                    std::unique_ptr<platform::SingleInstanceLock> trava = nullptr,
                    std::filesystem::path arquivoDeLog = platform::userDataFolder() / "Corvexa.log",
                    DesktopSystem* sistema = nullptr);
@@ -99,7 +99,7 @@ public:
     DateTime dataFim() const { return m_dataFim; }
     // The text of the last balloon asked for ("" before the first).
     const std::string& textoBalao() const { return m_textoBalao; }
-    const LogFile& logFile() const { return m_logFile; }
+    const sync::LogFile& logFile() const { return m_logFile; }
     bool bandejaDisponivel() const { return m_bandejaDisponivel; }
 
     // How a run tells whether the machine is online (SyncRun's own test
@@ -142,9 +142,9 @@ private:
     bool salvou(const std::string& liga);
 
     // Sync runs and the countdown.
-    SyncEntrada entradaDaExecucao() const;
+    sync::SyncEntrada entradaDaExecucao() const;
     void iniciarSync(bool automatica);
-    void terminarSync(const SyncSaida& saida, const std::optional<std::string>& erro,
+    void terminarSync(const sync::SyncSaida& saida, const std::optional<std::string>& erro,
                       bool automatica);
     void reiniciarContagem();
     void resetarDatas();
@@ -171,11 +171,11 @@ private:
     void verificarAtualizacao();
 
     // Company boxes.
-    DadosEmpresa dadosDasCaixas() const;
-    void preencherEmpresa(const Empresa& empresa);
+    sync::DadosEmpresa dadosDasCaixas() const;
+    void preencherEmpresa(const sync::Empresa& empresa);
 
     Form1View& m_view;
-    Pastas m_pastas;
+    sync::Pastas m_pastas;
     const Clock& m_clock;
     bool m_bandejaDisponivel;
     bool m_mostradaPorFalta = false;  // the window is shown for want of a tray
@@ -187,13 +187,13 @@ private:
     // the queue its lines wait in.
     InterfaceQueue m_interface;
     std::unique_ptr<LogSink> m_painel;
-    LogFile m_logFile;
-    TeeLog m_log;  // the panel's lines also go to the log file
+    sync::LogFile m_logFile;
+    sync::TeeLog m_log;  // the panel's lines also go to the log file
     std::unique_ptr<BalloonSink> m_baloes;
-    std::unique_ptr<Programa> m_programa;
+    std::unique_ptr<sync::Programa> m_programa;
     std::unique_ptr<SerialWorker> m_trabalho;
 
-    Countdown m_contagem;
+    sync::Countdown m_contagem;
     SyncStatus m_status;
     DateTime m_dataInicio;
     DateTime m_dataFim;

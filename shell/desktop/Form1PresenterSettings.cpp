@@ -27,7 +27,7 @@ void Form1Presenter::mostrarAvisos() {
         {Controle::edt_api2, Controle::lbAvisoApi2},
         {Controle::edtEmpresa, Controle::lbAvisoNovoenvio}};
     for (const auto& [caixa, aviso] : pares) {
-        const std::string texto = avisoEndereco(m_view.texto(caixa));
+        const std::string texto = sync::avisoEndereco(m_view.texto(caixa));
         m_view.definirTexto(aviso, texto);
         m_view.mostrarControle(aviso, !texto.empty());
     }
@@ -71,8 +71,9 @@ bool Form1Presenter::salvou(const std::string& liga) {
     // The start-up entry starts the program on the same settings.
     const std::vector<std::string> argumentos = m_pastas.argumentos();
     try {
-        salvaConfiguracoes(m_pastas.config, configuracoesDoPainel(), liga,
-                           [&](bool querida) { m_sistema.applyStartupEntry(querida, argumentos); });
+        sync::salvaConfiguracoes(m_pastas.config, configuracoesDoPainel(), liga, [&](bool querida) {
+            m_sistema.applyStartupEntry(querida, argumentos);
+        });
         return true;
     } catch (const std::exception& e) {
         m_view.mostrarErro(e.what());
@@ -109,7 +110,7 @@ void Form1Presenter::liberarParaNovaCopia() {
     // embedded engine, the database file too: the connection is closed on
     // the worker, behind what still runs there.
     m_trava.reset();
-    Programa* programa = m_programa.get();
+    sync::Programa* programa = m_programa.get();
     m_trabalho->run([programa] { programa->fecharConexao(); });
     m_trabalho->waitIdle(kEsperaAoReiniciarMs);
 }

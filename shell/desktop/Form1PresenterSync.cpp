@@ -10,8 +10,8 @@ void Form1Presenter::resetarDatas() {
     m_view.definirData(Controle::MaskFim, hoje.dateOnly());
 }
 
-SyncEntrada Form1Presenter::entradaDaExecucao() const {
-    SyncEntrada e;
+sync::SyncEntrada Form1Presenter::entradaDaExecucao() const {
+    sync::SyncEntrada e;
     e.maskInicio = m_view.data(Controle::MaskInicio).dateOnly();
     e.maskFim = m_view.data(Controle::MaskFim).dateOnly();
     e.enviarCompleto = m_view.marcado(Controle::chkPeriodo);
@@ -59,13 +59,13 @@ void Form1Presenter::iniciarSync(bool automatica) {
     m_status.started();
     mostrarStatus();
     // The run works on a copy of what the window shows now.
-    const SyncEntrada entrada = entradaDaExecucao();
-    auto saida = std::make_shared<SyncSaida>();
-    Programa* programa = m_programa.get();
+    const sync::SyncEntrada entrada = entradaDaExecucao();
+    auto saida = std::make_shared<sync::SyncSaida>();
+    sync::Programa* programa = m_programa.get();
     BalloonSink* baloes = m_baloes.get();
     m_trabalho->run(
         [programa, baloes, entrada, saida, teste = m_testeDeRede] {
-            SyncRun run(*programa, *baloes);
+            sync::SyncRun run(*programa, *baloes);
             if (teste)
                 run.setNetworkTest(teste);
             *saida = run.run(entrada);
@@ -79,8 +79,8 @@ void Form1Presenter::iniciarSync(bool automatica) {
         });
 }
 
-void Form1Presenter::terminarSync(const SyncSaida& saida, const std::optional<std::string>& erro,
-                                  bool automatica) {
+void Form1Presenter::terminarSync(const sync::SyncSaida& saida,
+                                  const std::optional<std::string>& erro, bool automatica) {
     if (!erro && saida.executou) {
         m_dataInicio = saida.dataInicio;
         m_dataFim = saida.dataFim;
@@ -103,27 +103,27 @@ void Form1Presenter::Label3Click() {
     const std::string email = m_view.texto(Controle::pnEmail);
     const std::string json = m_view.texto(Controle::Memo1);
     const std::string api = m_view.texto(Controle::edt_api);
-    Programa* programa = m_programa.get();
+    sync::Programa* programa = m_programa.get();
     BalloonSink* baloes = m_baloes.get();
     // Only a failed request leaves lines; the answer itself is ignored.
     m_trabalho->run([programa, baloes, email, json,
-                     api] { SyncRun(*programa, *baloes).insere_dados(email, json, api); },
+                     api] { sync::SyncRun(*programa, *baloes).insere_dados(email, json, api); },
                     [this](const std::optional<std::string>& erro) { terminarExecucao(erro); });
 }
 
 void Form1Presenter::cxButton_enviar_empresaClick() {
     if (recusadoEmExecucao())
         return;
-    const DadosEmpresa dados = dadosDasCaixas();
+    const sync::DadosEmpresa dados = dadosDasCaixas();
     // Empty boxes (the record not read yet, no database) are never posted.
-    if (const std::optional<std::string> vazia = caixaObrigatoriaVazia(dados)) {
+    if (const std::optional<std::string> vazia = sync::caixaObrigatoriaVazia(dados)) {
         m_log.append("Empresa não pode ser cadastrada: a caixa \"" + *vazia +
                      "\" está vazia (os dados da empresa vêm do banco de dados).");
         return;
     }
     comecarExecucao();
     const AppSettings& s = m_programa->settings();
-    CompanyRegistration cadastro(s.cafile, s.senha_cadastro, m_log, m_clock);
+    sync::CompanyRegistration cadastro(s.cafile, s.senha_cadastro, m_log, m_clock);
     const std::string api2 = m_view.texto(Controle::edt_api2);
     m_trabalho->run(
         [cadastro, dados, api2]() mutable { cadastro.cxButton_enviar_empresaClick(dados, api2); },
@@ -134,14 +134,14 @@ void Form1Presenter::Timer1Timer() {
     // While a run holds the worker no tick is counted, as when it held the window.
     if (emExecucao())
         return;
-    const Countdown::Action acao = m_contagem.tick(m_clock.now());
+    const sync::Countdown::Action acao = m_contagem.tick(m_clock.now());
     m_view.definirTexto(Controle::lbcontagem, m_contagem.label());
-    if (acao == Countdown::Action::None) {
+    if (acao == sync::Countdown::Action::None) {
         verificarAtualizacao();
         return;
     }
     m_view.pararTimer();
-    if (acao == Countdown::Action::SyncThenRestart) {
+    if (acao == sync::Countdown::Action::SyncThenRestart) {
         iniciarSync(true);
     } else {
         reiniciarContagem();

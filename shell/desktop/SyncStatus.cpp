@@ -20,7 +20,7 @@ std::string SyncStatus::line() const {
                   m_last->when.minute % 100);
     const std::string start = std::string("Corvexa – última sincronização ") + hourMinute;
     if (m_last->unsent > 0)
-        return start + ", " + enviosNaoFeitos(m_last->unsent);
+        return start + ", " + sync::enviosNaoFeitos(m_last->unsent);
     return start + (m_last->succeeded ? ", sucesso" : ", falhou");
 }
 
@@ -28,7 +28,7 @@ std::string SyncStatus::buttonCaption() const {
     return m_running ? "Sincronizando…" : "Sincronizar com banco web";
 }
 
-bool SyncStatus::succeeded(const SyncSaida& result, bool documentMode, bool error) {
+bool SyncStatus::succeeded(const sync::SyncSaida& result, bool documentMode, bool error) {
     return !error && result.executou && result.aceito &&
            (!documentMode || result.jsonPainel.has_value()) && result.feedsComFalha == 0;
 }

@@ -6,9 +6,11 @@
 
 #include "core/DateTime.h"
 
-namespace corvexa::shell {
-
+namespace corvexa::sync {
 struct SyncSaida;
+}  // namespace corvexa::sync
+
+namespace corvexa::shell {
 
 // What the tray icon, its tooltip, the window's status line and the sync
 // button show about the sync runs: whether one is running, and when the
@@ -34,7 +36,7 @@ public:
     // Whether a run's outcome counts as a sync that worked: the network was
     // there, the post was accepted and, in "Padrao" mode, the document built;
     // in feed mode, every feed was sent and accepted.
-    static bool succeeded(const SyncSaida& result, bool documentMode, bool error);
+    static bool succeeded(const sync::SyncSaida& result, bool documentMode, bool error);
 
 private:
     struct LastRun {

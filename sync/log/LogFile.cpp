@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 namespace {
 
@@ -127,4 +127,4 @@ void LogFile::write(const DateTime& when, const std::string& line) {
     append(m_file, entry);
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/LogSink.h"
 #include "core/DateTime.h"
+#include "core/LogSink.h"
 #include "platform/Clock.h"
 #include "sync/log/SecretMask.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // Every log line, with its date and time, appended to a file that outlives
 // the panel's clearing. The file is rotated when it would pass `maxBytes`,
@@ -73,4 +73,4 @@ private:
     Inner m_innerGets;
 };
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

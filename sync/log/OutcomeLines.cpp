@@ -1,6 +1,6 @@
 #include "sync/log/OutcomeLines.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 std::string dateTimeLine(const DateTime& when) {
     return formatDdMmYyyy(when) + " - " + formatHhMmSs(when);
@@ -14,4 +14,4 @@ void appendOutcome(LogSink& log, std::initializer_list<std::string_view> lines,
     log.append("");
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/LogSink.h"
 #include "core/DateTime.h"
+#include "core/LogSink.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // The date-and-time line of the log: "15/06/2026 - 10:15:00".
 std::string dateTimeLine(const DateTime& when);
@@ -17,4 +17,4 @@ std::string dateTimeLine(const DateTime& when);
 void appendOutcome(LogSink& log, std::initializer_list<std::string_view> lines,
                    const DateTime& when);
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::string SecretMask::apply(std::string line) const {
     return line;
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

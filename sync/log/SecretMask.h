@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // Hides the passwords the program knows where a log line writes them, and
 // nowhere else: masking every occurrence of a short password ("2", "OK")
@@ -37,4 +37,4 @@ private:
 // What stands in for a password.
 inline constexpr std::string_view kMaskedSecret = "******";
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

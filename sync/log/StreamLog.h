@@ -4,7 +4,7 @@
 
 #include "core/LogSink.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // Log lines written to a stream as they come; clearing does nothing, so the
 // whole history stays on the terminal.
@@ -22,4 +22,4 @@ private:
     std::FILE* m_stream;
 };
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -2,7 +2,7 @@
 
 #include "net/Url.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 std::string avisoEndereco(const std::string& endereco) {
     if (endereco.empty() || net::isHttpsAddress(endereco))
@@ -10,4 +10,4 @@ std::string avisoEndereco(const std::string& endereco) {
     return "O endereço precisa começar com https://";
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 namespace fs = std::filesystem;
 
@@ -58,4 +58,4 @@ Pastas pastasDoPrograma(const fs::path& programa, const std::optional<fs::path>&
 #endif
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

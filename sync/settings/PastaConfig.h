@@ -5,7 +5,7 @@
 
 #include "sync/settings/Pastas.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // The folders of this run. The configuration folder is the one given on the
 // command line. Else, on Windows, see escolherPastaConfigWindows; here, the
@@ -34,4 +34,4 @@ std::filesystem::path escolherPastaConfigWindows(
     const std::filesystem::path& programa, const std::optional<std::filesystem::path>& configDir,
     const std::filesystem::path& pastaComum);
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -1,6 +1,6 @@
 #include "sync/settings/Pastas.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 std::vector<std::string> Pastas::argumentos() const {
     std::error_code erro;
@@ -12,4 +12,4 @@ std::vector<std::string> Pastas::argumentos() const {
     return {"--config-dir", pasta.string()};
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // Where the program finds its files: the client library and the shipped
 // resources beside the executable; Banco.ini and app.ini in the
@@ -23,4 +23,4 @@ struct Pastas {
     std::vector<std::string> argumentos() const;
 };
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -1,6 +1,6 @@
 #include "sync/settings/SalvaConfiguracoes.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 void salvaConfiguracoes(const std::filesystem::path& configDir, const AppSettings& painel,
                         const std::string& liga, const std::function<void(bool)>& aplicarEntrada) {
@@ -8,4 +8,4 @@ void salvaConfiguracoes(const std::filesystem::path& configDir, const AppSetting
     aplicarEntrada(painel.inciarwindows);
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -6,7 +6,7 @@
 
 #include "sync/settings/AppSettings.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // salvaConfiguracoes: app.ini from the panel with ligado = `liga`, then the
 // start-up entry as "Iniciar com Windows " is ticked. Throws std::exception
@@ -14,4 +14,4 @@ namespace corvexa::shell {
 void salvaConfiguracoes(const std::filesystem::path& configDir, const AppSettings& painel,
                         const std::string& liga, const std::function<void(bool)>& aplicarEntrada);
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

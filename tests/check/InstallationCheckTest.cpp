@@ -53,7 +53,7 @@ protected:
     // The report and the number of problems.
     std::pair<std::string, int> check(const std::filesystem::path& programa = {}) {
         return testing::installationReport(
-            Pastas{programa.empty() ? platform::programFolder() : programa, config.path()});
+            sync::Pastas{programa.empty() ? platform::programFolder() : programa, config.path()});
     }
 
     testing::TempFolder config;

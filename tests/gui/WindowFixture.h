@@ -110,8 +110,8 @@ protected:
     std::string endereco(const std::string& path) const { return standin->baseUrl() + path; }
 
     TForm1& abrir(bool bandeja = true) {
-        janela = std::make_unique<TForm1>(Pastas{platform::programFolder(), config.path()}, clock,
-                                          bandeja);
+        janela = std::make_unique<TForm1>(sync::Pastas{platform::programFolder(), config.path()},
+                                          clock, bandeja);
         return *janela;
     }
 
@@ -130,10 +130,10 @@ protected:
     AppSettings salvo() const { return loadAppSettings(config.path(), {}); }
 
     // Behind the window: the engine, the countdown and the runs' state.
-    const Programa& programa() const {
+    const sync::Programa& programa() const {
         return Form1PresenterProbe::programa(Form1PresenterProbe::de(*janela));
     }
-    const Countdown& contagem() const {
+    const sync::Countdown& contagem() const {
         return Form1PresenterProbe::contagem(Form1PresenterProbe::de(*janela));
     }
     const SyncStatus& status() const {

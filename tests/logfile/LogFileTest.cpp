@@ -13,7 +13,7 @@
 #include "sync/log/StreamLog.h"
 #include "tests/support/TestDatabase.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 namespace {
 
 std::string contents(const std::filesystem::path& file) {
@@ -195,4 +195,4 @@ TEST(LogFile, TheFolderAndTheFilesAreTheUsersAlone) {
 }
 
 }  // namespace
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

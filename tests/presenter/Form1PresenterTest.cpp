@@ -38,7 +38,7 @@ protected:
         presenter.reset();
         sistema = std::make_unique<TestSystem>(*vista, config.path());
         presenter = std::make_unique<Form1Presenter>(
-            *vista, Pastas{platform::programFolder(), config.path()}, clock, bandeja, nullptr,
+            *vista, sync::Pastas{platform::programFolder(), config.path()}, clock, bandeja, nullptr,
             config.path() / "Corvexa.log", sistema.get());
         vista->presenter = presenter.get();
         if (antes)

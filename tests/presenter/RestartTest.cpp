@@ -62,7 +62,7 @@ protected:
     void abrir(const std::string& appIni) {
         std::ofstream(config.path() / "app.ini") << "[config]\n" << appIni << "\n";
         presenter = std::make_unique<Form1Presenter>(
-            vista, Pastas{platform::programFolder(), config.path()}, clock, true, nullptr,
+            vista, sync::Pastas{platform::programFolder(), config.path()}, clock, true, nullptr,
             config.path() / "Corvexa.log", &sistema);
         vista.presenter = presenter.get();
         presenter->FormCreate();

@@ -8,7 +8,7 @@
 #include "tests/support/StandinTest.h"
 #include "tests/support/TestDatabase.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 namespace {
 
 using standin::Reply;
@@ -111,4 +111,4 @@ TEST(CompanyBoxes, CnpjAndEmailShowInLowerCaseAndTheNamesAsStored) {
 }
 
 }  // namespace
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

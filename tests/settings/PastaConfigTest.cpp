@@ -39,7 +39,7 @@ TEST(PastaConfig, ChoosesTheFolderAndSeedsOnlyTheUsersOwn) {
         writeFile(programa / "Banco.ini", "[bd]\npass=s3cr#t\n");
         writeFile(programa / "app.ini", "[instalacao]\nsenha_banco=x\n");
 
-        const fs::path escolhida = shell::escolherPastaConfig(
+        const fs::path escolhida = sync::escolherPastaConfig(
             programa, c.pastaDada ? std::optional<fs::path>(dada) : std::nullopt, usuario,
             c.gravavel);
 
@@ -68,7 +68,7 @@ TEST(PastaConfig, SeedingNeverOverwritesTheUsersSettings) {
     writeFile(programa / "app.ini", "[config]\nurl=padrao\n");
     writeFile(usuario / "app.ini", "[config]\nurl=do-usuario\n");
 
-    EXPECT_EQ(shell::escolherPastaConfig(programa, std::nullopt, usuario, false), usuario);
+    EXPECT_EQ(sync::escolherPastaConfig(programa, std::nullopt, usuario, false), usuario);
     EXPECT_EQ(readFileBytes(usuario / "app.ini"), "[config]\nurl=do-usuario\n");
     EXPECT_FALSE(fs::exists(usuario / "Banco.ini"));
 }
@@ -102,7 +102,7 @@ TEST(PastaConfig, WindowsReadsTheInstallersFolderUnlessTheProgramFolderHoldsBanc
         if (c.comumExiste)
             fs::create_directories(comum);
 
-        const fs::path escolhida = shell::escolherPastaConfigWindows(
+        const fs::path escolhida = sync::escolherPastaConfigWindows(
             programa, c.pastaDada ? std::optional<fs::path>(dada) : std::nullopt, comum);
 
         const std::string quem = c.escolhida;

@@ -30,7 +30,7 @@ protected:
         return "[BD]\nUSER=" + s.user + "\nPASS=" + s.password + "\nPORT=" + s.port +
                "\nIP=" + s.host + "\nPath=" + s.path + "\n";
     }
-    Pastas pastas() { return Pastas{platform::programFolder(), config.path()}; }
+    sync::Pastas pastas() { return sync::Pastas{platform::programFolder(), config.path()}; }
 
     testing::TempFolder config;
     MemoryLog log;
@@ -39,12 +39,12 @@ protected:
 
 TEST_F(StartupTest, ConnectsAndReadsTheCompanyCnpj) {
     writeBancoIni(bancoIniFor(database->settings()));
-    Programa programa(pastas(), log, clock);
+    sync::Programa programa(pastas(), log, clock);
     programa.iniciar();
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     EXPECT_TRUE(programa.conexao().isOpen());
     EXPECT_EQ(programa.vCNPJ(), "12.345.678/0001-90");
-    const Empresa empresa = programa.empresa();
+    const sync::Empresa empresa = programa.empresa();
     EXPECT_EQ(empresa.fantasia, "Padaria Pão Bom");
     EXPECT_EQ(empresa.email, "Contato@PaoBom.com.br");
     EXPECT_EQ(empresa.usaPdv, "S");
@@ -70,7 +70,7 @@ TEST_F(StartupTest, AFailedConnectionWritesTwoLinesAndStartUpGoesOn) {
         if (c.bancoIni)
             writeBancoIni(*c.bancoIni);
         log.clear();
-        Programa programa(pastas(), log, clock);
+        sync::Programa programa(pastas(), log, clock);
         programa.iniciar();
         ASSERT_EQ(log.lines.size(), 2u) << c.what;
         EXPECT_EQ(log.lines[0], "Falha ao conectar Banco Local") << c.what;
@@ -83,7 +83,7 @@ TEST_F(StartupTest, AFailedConnectionWritesTwoLinesAndStartUpGoesOn) {
 }
 
 TEST_F(StartupTest, WithoutBancoIniTheDefaultsAreUsed) {
-    Programa programa(pastas(), log, clock);
+    sync::Programa programa(pastas(), log, clock);
     programa.iniciar();
     const db::ConnectionSettings& used = programa.conexao().settings();
     EXPECT_EQ(used.user, "SYSDBA");
@@ -95,8 +95,8 @@ TEST_F(StartupTest, WithoutBancoIniTheDefaultsAreUsed) {
 }
 
 TEST(VersionText, IsVersaoAndTheFileVersion) {
-    EXPECT_EQ(Programa::textoVersao("6.0.2.0"), "Versão: 6.0.2.0");
-    EXPECT_EQ(Programa::textoVersao(""), "Versão: ");
+    EXPECT_EQ(sync::Programa::textoVersao("6.0.2.0"), "Versão: 6.0.2.0");
+    EXPECT_EQ(sync::Programa::textoVersao(""), "Versão: ");
     EXPECT_EQ(platform::programVersion().empty(), false);
 }
 
@@ -113,7 +113,7 @@ TEST(Pastas, AnotherCopyIsStartedOnTheSameSettingsFolder) {
         {"config", {"--config-dir", (std::filesystem::current_path() / "config").string()}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ((Pastas{programa, c.config}.argumentos()), c.argumentos) << c.config;
+        EXPECT_EQ((sync::Pastas{programa, c.config}.argumentos()), c.argumentos) << c.config;
 }
 
 }  // namespace

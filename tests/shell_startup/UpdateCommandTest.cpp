@@ -26,7 +26,7 @@ void writeAppIni(const fs::path& file, const std::string& text) {
 TEST(UpdateCommand, OnlyTheProgramFoldersShippedFileNamesTheServer) {
     const testing::TempFolder programa;
     const testing::TempFolder config;
-    const Pastas pastas{programa.path(), config.path()};
+    const sync::Pastas pastas{programa.path(), config.path()};
     // A user who can edit the settings folder cannot point the update
     // elsewhere: the task that applies it runs with the system's rights.
     writeAppIni(config.path() / "app.ini",

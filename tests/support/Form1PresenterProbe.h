@@ -7,8 +7,8 @@ namespace corvexa::shell {
 // What the tests read behind the presenter, which its views cannot: the
 // engine, the countdown and the runs' state.
 struct Form1PresenterProbe {
-    static const Programa& programa(const Form1Presenter& p) { return *p.m_programa; }
-    static const Countdown& contagem(const Form1Presenter& p) { return p.m_contagem; }
+    static const sync::Programa& programa(const Form1Presenter& p) { return *p.m_programa; }
+    static const sync::Countdown& contagem(const Form1Presenter& p) { return p.m_contagem; }
     static const SyncStatus& status(const Form1Presenter& p) { return p.m_status; }
 
     // The presenter behind a view that owns it (the Qt window).

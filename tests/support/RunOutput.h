@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/LogSink.h"
-#include "sync/settings/Pastas.h"
 #include "shell/cli/InstallationCheck.h"
+#include "sync/settings/Pastas.h"
 
 namespace corvexa::testing {
 
@@ -26,7 +26,7 @@ inline bool hasLineContaining(const std::vector<std::string>& lines, const std::
 }
 
 // The installation check's report and its number of problems.
-inline std::pair<std::string, int> installationReport(const shell::Pastas& pastas) {
+inline std::pair<std::string, int> installationReport(const sync::Pastas& pastas) {
     std::FILE* out = std::tmpfile();
     const int problems = shell::verificarInstalacao(pastas, out);
     std::rewind(out);

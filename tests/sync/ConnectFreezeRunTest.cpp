@@ -13,7 +13,7 @@
 #include "tests/sync/FaultRunSettings.h"
 #include "tools/api-standin/ApiStandin.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 namespace {
 
 using testing::hasLineContaining;
@@ -80,4 +80,4 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
 }
 
 }  // namespace
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 namespace {
 
 DateTime at(int h, int m, int s) {
@@ -104,4 +104,4 @@ TEST(Countdown, IntervalTextAndLabelForms) {
 }
 
 }  // namespace
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

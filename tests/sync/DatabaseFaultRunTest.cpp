@@ -11,7 +11,7 @@
 #include "tests/sync/FaultRunSettings.h"
 #include "tools/api-standin/ApiStandin.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 namespace {
 
 using testing::NoBalloons;
@@ -155,4 +155,4 @@ TEST(DatabaseFaultRun, InFeedModeALostOrFrozenDatabaseStopsTheRemainingFeeds) {
 }
 
 }  // namespace
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -6,7 +6,7 @@
 
 #include "sync/SyncRun.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 
 // The settings of the fault runs: the stand-in's certificate trusted and a
 // database limit of 2 s, with `extra` lines after them.
@@ -26,4 +26,4 @@ inline SyncEntrada runOfEarlyJune(const std::string& baseUrl) {
     return entrada;
 }
 
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

@@ -9,7 +9,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
 
-namespace corvexa::shell {
+namespace corvexa::sync {
 namespace {
 
 class Balloons : public BalloonSink {
@@ -263,4 +263,4 @@ TEST_F(SyncRunTest, AnUnknownCharsetIsNamedAtEachRun) {
 }
 
 }  // namespace
-}  // namespace corvexa::shell
+}  // namespace corvexa::sync

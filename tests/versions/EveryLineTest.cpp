@@ -39,8 +39,8 @@ constexpr const char* kSlowCount = "select count(*) from rdb$fields a, rdb$field
 
 // The document as --print-dashboard builds it, under the run's deadline
 // (empty: no document).
-std::string buildDashboard(shell::Programa& programa) {
-    programa.consultas().setOptions(shell::metricOptionsOf(programa.settings()));
+std::string buildDashboard(sync::Programa& programa) {
+    programa.consultas().setOptions(sync::metricOptionsOf(programa.settings()));
     const auto deadline = programa.prazoBanco();
     return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log())
         .value_or("");
@@ -118,12 +118,12 @@ TEST_P(BesideThreeZero, AServerFrozenInTheAttachOrKilledInTheBuildEndsTheRun) {
     throughDoor.port = door.port();
     const auto config = newFolder("config");
     testing::writeBancoIni(config, throughDoor, database->path());
-    const shell::Pastas pastas{platform::programFolder(), config};
+    const sync::Pastas pastas{platform::programFolder(), config};
     MemoryLog log;
     SystemClock clock;
     {
         writeAppIni(config, "SincVendas=1\nlimite_banco=2\n");
-        shell::Programa programa(pastas, log, clock);
+        sync::Programa programa(pastas, log, clock);
         door.arm();
         programa.iniciar();
         EXPECT_TRUE(hasLineContaining(log.lines, "Falha ao conectar Banco Local"));
@@ -136,7 +136,7 @@ TEST_P(BesideThreeZero, AServerFrozenInTheAttachOrKilledInTheBuildEndsTheRun) {
     // than 2 s over one.
     writeAppIni(config, "SincVendas=1\n");
     log.lines.clear();
-    shell::Programa programa(pastas, log, clock);
+    sync::Programa programa(pastas, log, clock);
     programa.iniciar();
     EXPECT_EQ(programa.vCNPJ(), "12345678000190");
     int statements = 0;

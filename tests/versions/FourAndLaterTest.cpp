@@ -57,7 +57,7 @@ TEST_P(FourAndLater, WithoutTheBindsTheBuildFailsClearlyOrGivesTheSameDocument) 
     writeAppIni(config, "SincNFe=1\nSincVendas=1\nQualidade=1\n");
     SystemClock clock;
     const auto build = [&](bool undoBinds, MemoryLog& log) {
-        shell::Programa programa(shell::Pastas{platform::programFolder(), config}, log, clock);
+        sync::Programa programa(sync::Pastas{platform::programFolder(), config}, log, clock);
         programa.iniciar();
         if (undoBinds) {
             Firebird::CheckStatusWrapper status(programa.conexao().master()->getStatus());
@@ -67,7 +67,7 @@ TEST_P(FourAndLater, WithoutTheBindsTheBuildFailsClearlyOrGivesTheSameDocument) 
             EXPECT_EQ(status.getState() & Firebird::IStatus::STATE_ERRORS, 0u);
             status.dispose();
         }
-        programa.consultas().setOptions(shell::metricOptionsOf(programa.settings()));
+        programa.consultas().setOptions(sync::metricOptionsOf(programa.settings()));
         return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log())
             .value_or("");
     };

@@ -33,7 +33,7 @@ QIcon iconeDoPrograma() {
 
 }  // namespace
 
-TForm1::TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
+TForm1::TForm1(sync::Pastas pastas, const Clock& clock, bool bandejaDisponivel,
                std::unique_ptr<platform::SingleInstanceLock> trava)
     : ui(std::make_unique<Ui::TForm1>()) {
     carregarImagens();

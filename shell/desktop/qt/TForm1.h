@@ -35,7 +35,7 @@ public:
     // `bandejaDisponivel`: whether the desktop has a notification area; when
     // it has none the window stays shown instead of going to the tray.
     // `trava`: the single-instance lock, let go before DESLIGAR's restart.
-    TForm1(Pastas pastas, const Clock& clock, bool bandejaDisponivel,
+    TForm1(sync::Pastas pastas, const Clock& clock, bool bandejaDisponivel,
            std::unique_ptr<platform::SingleInstanceLock> trava = nullptr);
     ~TForm1() override;
 

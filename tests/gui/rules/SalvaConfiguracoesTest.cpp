@@ -18,7 +18,8 @@ TEST(SalvaConfiguracoes, SaveWritesTheFileFirstThenTheStartupEntryAsTicked) {
     painel.inciarwindows = true;
 
     std::vector<bool> entries;
-    salvaConfiguracoes(config.path(), painel, "S", [&](bool wanted) { entries.push_back(wanted); });
+    sync::salvaConfiguracoes(config.path(), painel, "S",
+                             [&](bool wanted) { entries.push_back(wanted); });
     EXPECT_EQ(entries, std::vector<bool>{true});
     AppSettings saved = loadAppSettings(config.path(), {});
     EXPECT_EQ(saved.ligado, "S");
@@ -27,11 +28,11 @@ TEST(SalvaConfiguracoes, SaveWritesTheFileFirstThenTheStartupEntryAsTicked) {
 
     // A failing entry reaches the caller, with the file already written.
     painel.inciarwindows = false;
-    EXPECT_THROW(salvaConfiguracoes(config.path(), painel, "N",
-                                    [&](bool wanted) {
-                                        entries.push_back(wanted);
-                                        throw std::runtime_error("Run key");
-                                    }),
+    EXPECT_THROW(sync::salvaConfiguracoes(config.path(), painel, "N",
+                                          [&](bool wanted) {
+                                              entries.push_back(wanted);
+                                              throw std::runtime_error("Run key");
+                                          }),
                  std::runtime_error);
     EXPECT_EQ(entries, (std::vector<bool>{true, false}));
     EXPECT_EQ(loadAppSettings(config.path(), {}).ligado, "N");

@@ -46,7 +46,7 @@ TEST(SyncStatus, FollowsTheRunsFromReadyThroughSyncingToTheLastOutcome) {
 
 TEST(SyncStatus, OnlyAnAcceptedPostWithItsDocumentIsASuccess) {
     const auto saida = [](bool executou, bool aceito, bool documento, std::size_t feeds = 0) {
-        SyncSaida s;
+        sync::SyncSaida s;
         s.executou = executou;
         s.aceito = aceito;
         s.feedsComFalha = feeds;
@@ -56,7 +56,7 @@ TEST(SyncStatus, OnlyAnAcceptedPostWithItsDocumentIsASuccess) {
     };
     const struct {
         const char* what;
-        SyncSaida saida;
+        sync::SyncSaida saida;
         bool padrao;
         bool erro;
         bool sucesso;

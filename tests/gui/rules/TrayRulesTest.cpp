@@ -53,10 +53,10 @@ TEST(TrayRules, TheTrayComingOrGoingMovesTheWindowOnlyWhenItMust) {
 
 TEST(TrayRules, AnAddressThatIsNotHttpsIsSaidBesideItsBox) {
     for (const char* ok : {"", "https://api.exemplo.com.br/app.php", "HTTPS://exemplo"})
-        EXPECT_EQ(avisoEndereco(ok), "") << ok;
+        EXPECT_EQ(sync::avisoEndereco(ok), "") << ok;
     for (const char* ruim :
          {"http://api.exemplo.com.br/app.php", "api.exemplo.com.br", "https:/x", " https://x"})
-        EXPECT_EQ(avisoEndereco(ruim), "O endereço precisa começar com https://") << ruim;
+        EXPECT_EQ(sync::avisoEndereco(ruim), "O endereço precisa começar com https://") << ruim;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ WIN_TEST(PanelSaveWritesAppIniAndTheRunEntry) {
     // The machine's own entry (Wine's prefix calls itself Windows 7 or 8:
     // the Run value; on "Windows 10" the Startup shortcut).
     const auto target = corvexa::platform::systemStartupTarget();
-    corvexa::shell::salvaConfiguracoes(
+    corvexa::sync::salvaConfiguracoes(
         folder, painel, "S", [](bool wanted) { corvexa::platform::applyStartupEntry(wanted); });
     const corvexa::AppSettings lido = corvexa::loadAppSettings(folder, folder / L"none.ini");
     CHECK_EQ(lido.email, std::string("loja@exemplo.com.br"));
@@ -110,7 +110,7 @@ WIN_TEST(PanelSaveWritesAppIniAndTheRunEntry) {
     };
     CHECK(entryExists());
     painel.inciarwindows = false;
-    corvexa::shell::salvaConfiguracoes(
+    corvexa::sync::salvaConfiguracoes(
         folder, painel, "N", [](bool wanted) { corvexa::platform::applyStartupEntry(wanted); });
     CHECK(!entryExists());
 }
@@ -123,7 +123,7 @@ WIN_TEST(LogFileLivesInLocalAppDataAndRotatesInAccentedFolders) {
 
     TempFolder base;
     const fs::path file = accentedFolder(base) / L"Jos\u00e9" / L"Corvexa.log";
-    corvexa::shell::LogFile log(file, 200, 3);
+    corvexa::sync::LogFile log(file, 200, 3);
     log.setSecrets({"S3nh@-Secreta"});
     const auto when = corvexa::DateTime::date(2026, 12, 15);
     for (int i = 0; i < 16; ++i)
