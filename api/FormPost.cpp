@@ -2,7 +2,7 @@
 
 #include "net/ReplyExcerpt.h"
 
-namespace corvexa::net {
+namespace corvexa::api {
 
 bool isAcceptedReply(std::string_view body) {
     constexpr std::string_view kBlanks = " \t\r\n";
@@ -14,12 +14,13 @@ bool isAcceptedReply(std::string_view body) {
     return body.substr(first, last - first + 1) == "1";
 }
 
-std::optional<std::string> refusalOf(const HttpResponse& response) {
-    if (!isSuccess(response)) {
-        return HttpError(response).what();
+std::optional<std::string> refusalOf(const net::HttpResponse& response) {
+    if (!net::isSuccess(response)) {
+        return net::HttpError(response).what();
     }
     if (response.truncated) {
-        return "resposta maior que 1 MiB: " + oneLineStart(response.body, kShownReplyCharacters);
+        return "resposta maior que 1 MiB: " +
+               net::oneLineStart(response.body, net::kShownReplyCharacters);
     }
     if (isAcceptedReply(response.body)) {
         return std::nullopt;
@@ -27,13 +28,13 @@ std::optional<std::string> refusalOf(const HttpResponse& response) {
     if (response.body.find_first_not_of(" \t\r\n") == std::string::npos) {
         return "resposta vazia";
     }
-    return oneLineStart(response.body, kShownReplyCharacters);
+    return net::oneLineStart(response.body, net::kShownReplyCharacters);
 }
 
-HttpRequest formRequest(std::string url, const FormFields& fields) {
-    HttpRequest request;
+net::HttpRequest formRequest(std::string url, const net::FormFields& fields) {
+    net::HttpRequest request;
     request.url = std::move(url);
-    request.body = encodeForm(fields);
+    request.body = net::encodeForm(fields);
     request.headers = {
         {"Content-Type", "application/x-www-form-urlencoded"},
         {"Accept", "text/html, image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"},
@@ -42,17 +43,17 @@ HttpRequest formRequest(std::string url, const FormFields& fields) {
     return request;
 }
 
-FormPostResult postForm(const HttpsClient& client, const HttpRequest& request) {
+FormPostResult postForm(const net::HttpsClient& client, const net::HttpRequest& request) {
     try {
-        const HttpResponse response = client.post(request);
+        const net::HttpResponse response = client.post(request);
         if (response.status >= 400) {
-            return {false, HttpError(response).what(), std::nullopt};
+            return {false, net::HttpError(response).what(), std::nullopt};
         }
         std::optional<std::string> refusal = refusalOf(response);
         return {!refusal, std::nullopt, std::move(refusal)};
-    } catch (const HttpError& error) {
+    } catch (const net::HttpError& error) {
         return {false, error.what(), std::nullopt};
     }
 }
 
-}  // namespace corvexa::net
+}  // namespace corvexa::api

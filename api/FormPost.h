@@ -8,7 +8,7 @@
 #include "net/FormEncoding.h"
 #include "net/HttpsClient.h"
 
-namespace corvexa::net {
+namespace corvexa::api {
 
 struct FormPostResult {
     bool accepted = false;
@@ -27,17 +27,17 @@ bool isAcceptedReply(std::string_view body);
 // Why a response that arrived is not the API's "yes"; nothing when it is.
 // Only a whole 2xx reply counts: a redirect's body is not the answer, and a
 // reply cut at kMaxReplyBytes may go on with anything.
-std::optional<std::string> refusalOf(const HttpResponse& response);
+std::optional<std::string> refusalOf(const net::HttpResponse& response);
 
 // The form request as the reporting API expects it (content type, Accept,
 // User-Agent, encoded body); time-outs and redirects keep their defaults.
-HttpRequest formRequest(std::string url, const FormFields& fields);
+net::HttpRequest formRequest(std::string url, const net::FormFields& fields);
 
-FormPostResult postForm(const HttpsClient& client, const HttpRequest& request);
+FormPostResult postForm(const net::HttpsClient& client, const net::HttpRequest& request);
 
-inline FormPostResult postForm(const HttpsClient& client, std::string url,
-                               const FormFields& fields) {
+inline FormPostResult postForm(const net::HttpsClient& client, std::string url,
+                               const net::FormFields& fields) {
     return postForm(client, formRequest(std::move(url), fields));
 }
 
-}  // namespace corvexa::net
+}  // namespace corvexa::api

@@ -46,7 +46,7 @@ CompanyRegistration::CompanyRegistration(std::string cafile, std::string senha, 
 
 bool CompanyRegistration::insere_empresa(const DadosEmpresa& dados, const std::string& api2) {
     const net::HttpsClient client(m_cafile);
-    const net::FormPostResult result = net::postForm(client, api2,
+    const api::FormPostResult result = api::postForm(client, api2,
                                                      {{"CNPJ", dados.cnpj},
                                                       {"razao_social", dados.razao_social},
                                                       {"fantasia", dados.fantasia},

@@ -40,10 +40,10 @@ void SyncRun::insereAcerto() {
                   m_programa.clock().now());
 }
 
-net::FormPostResult SyncRun::postDashboard(const std::string& email, const std::string& json,
+api::FormPostResult SyncRun::postDashboard(const std::string& email, const std::string& json,
                                            const std::string& api) {
     const net::HttpsClient client(m_programa.settings().cafile);
-    net::FormPostResult result = net::postForm(client, api, {{"email", email}, {"json", json}});
+    api::FormPostResult result = api::postForm(client, api, {{"email", email}, {"json", json}});
     if (result.error) {
         LogSink& log = m_programa.log();
         log.append("Falha ao atualizar JSON - " + formatDdMmYyyyHhMmSs(m_programa.clock().now()));
@@ -93,7 +93,7 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
             return saida;
         }
     }
-    const net::FormPostResult post =
+    const api::FormPostResult post =
         postDashboard(entrada.email, construirAntes ? *documento : entrada.jsonPainel, entrada.api);
     saida.aceito = post.accepted;
     if (!saida.aceito) {

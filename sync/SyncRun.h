@@ -82,7 +82,7 @@ public:
 private:
     // insere_dados with the whole result, for the run to say why a reply
     // was refused.
-    net::FormPostResult postDashboard(const std::string& email, const std::string& json,
+    api::FormPostResult postDashboard(const std::string& email, const std::string& json,
                                       const std::string& api);
     // Builds the dashboard document; none when the build failed and said why.
     std::optional<std::string> buildDocument(const SyncEntrada& entrada);

@@ -8,15 +8,15 @@
 
 #include "tests/support/StandinTest.h"
 
-namespace corvexa::net::testing {
+namespace corvexa::api::testing {
 namespace {
 
 using standin::Reply;
 using ::testing::HasSubstr;
 
-class FormPostTest : public StandinTest {
+class FormPostTest : public net::testing::StandinTest {
 protected:
-    FormPostResult post(const FormFields& fields = {{"email", "a@b.com"}, {"json", "{}"}}) {
+    FormPostResult post(const net::FormFields& fields = {{"email", "a@b.com"}, {"json", "{}"}}) {
         return postForm(trustingClient(), url("/dashboard/app.php"), fields);
     }
 };
@@ -61,20 +61,20 @@ TEST_F(FormPostTest, ErrorStatusIsNotAcceptedWhateverTheBody) {
 }
 
 TEST_F(FormPostTest, TransportFailuresAreNotAcceptedWithTheirText) {
-    const RefusingPort closed;
+    const net::testing::RefusingPort closed;
     const FormPostResult refused = postForm(
         trustingClient(), "https://127.0.0.1:" + std::to_string(closed.port()) + "/app.php", {});
     EXPECT_FALSE(refused.accepted);
     ASSERT_TRUE(refused.error.has_value());
     EXPECT_THAT(*refused.error, HasSubstr("Failed to connect"));
 
-    const FormPostResult untrusted = postForm(HttpsClient(), url("/app.php"), {});
+    const FormPostResult untrusted = postForm(net::HttpsClient(), url("/app.php"), {});
     EXPECT_FALSE(untrusted.accepted);
     ASSERT_TRUE(untrusted.error.has_value());
     EXPECT_THAT(*untrusted.error, HasSubstr("SSL certificate problem"));
 
     standin().setReply(Reply::hang(std::chrono::seconds(60)));
-    HttpRequest request = formRequest(url("/app.php"), {});
+    net::HttpRequest request = formRequest(url("/app.php"), {});
     request.totalTimeoutSeconds = 2;
     const FormPostResult hung = postForm(trustingClient(), request);
     EXPECT_FALSE(hung.accepted);
@@ -90,7 +90,7 @@ TEST_F(FormPostTest, OnlyAWholeSuccessReplyCanBeTheAnswerAndARefusalSaysWhy) {
         }
         return text;
     };
-    const std::string oneThenBlanks = "1" + std::string(kMaxReplyBytes - 1, ' ');
+    const std::string oneThenBlanks = "1" + std::string(net::kMaxReplyBytes - 1, ' ');
     struct Case {
         const char* what;
         Reply reply;
@@ -102,7 +102,7 @@ TEST_F(FormPostTest, OnlyAWholeSuccessReplyCanBeTheAnswerAndARefusalSaysWhy) {
         {"permanent redirect whose body is 1", Reply::redirect(url("/novo/app.php"), 301, "1"),
          "HTTP/1.1 301 Moved Permanently"},
         {"1 then 2 MiB of blanks then 0",
-         Reply::fixed(200, "1" + std::string(2 * kMaxReplyBytes, ' ') + "0"),
+         Reply::fixed(200, "1" + std::string(2 * net::kMaxReplyBytes, ' ') + "0"),
          "resposta maior que 1 MiB: 1" + std::string(199, ' ')},
         {"1 and blanks filling the cap exactly", Reply::fixed(200, oneThenBlanks), std::nullopt},
         {"one byte over the cap", Reply::fixed(200, oneThenBlanks + " "),
@@ -168,4 +168,4 @@ TEST(FormPostReply, IsAcceptedReply) {
 }
 
 }  // namespace
-}  // namespace corvexa::net::testing
+}  // namespace corvexa::api::testing

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/FileText.h"
 #include "api/FormPost.h"
+#include "core/FileText.h"
 #include "net/HttpsClient.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/api-standin/ApiStandin.h"
@@ -36,11 +36,11 @@ TEST(StandinSavingTest, JsonDocumentsAreSavedAsPlainJsonFiles) {
     // 2: a dashboard post; the document is the decoded form field, characters
     // that the form encoding escapes included.
     const std::string document = "   {     \t\"a\": \"x+y & z=1%\" }  ";
-    ASSERT_TRUE(net::postForm(client, standin.baseUrl() + "/app.php",
+    ASSERT_TRUE(api::postForm(client, standin.baseUrl() + "/app.php",
                               {{"email", "a@b.com"}, {"json", document}})
                     .accepted);
     // 3: the company registration, a form without a document.
-    ASSERT_TRUE(net::postForm(client, standin.baseUrl() + "/app2.php", {{"CNPJ", "1"}}).accepted);
+    ASSERT_TRUE(api::postForm(client, standin.baseUrl() + "/app2.php", {{"CNPJ", "1"}}).accepted);
 
     EXPECT_EQ(readFileBytes(saved / "request-0001.json"), feed.body);
     EXPECT_EQ(readFileBytes(saved / "request-0002.json"), document);
