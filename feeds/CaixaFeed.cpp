@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "api/ReportingApi.h"
 #include "core/JsonEscape.h"
 #include "db/Query.h"
-#include "feeds/EnviarJSON.h"
 #include "feeds/FeedStatements.h"
 #include "net/ReplyExcerpt.h"
 
@@ -134,21 +134,16 @@ FeedOutcome consultarMovimentacaoCaixa(const FeedContext& context, const FeedToo
         return FeedOutcome::Failed;
     }
 
-    const std::string erro(kCaixaErroEnvio);
-    try {
-        tools.log.append("CAIXA : " +
-                         net::replyExcerpt(EnviarJSON(context, kCaixaEndpoint, std::move(body),
-                                                      Profile::Standard)));
-        return FeedOutcome::Sent;
-    } catch (const net::HttpError& e) {
-        tools.log.append(erro + e.what());
-        return outcomeOf(e);
-    } catch (const std::exception& e) {
-        tools.log.append(erro + e.what());
-    } catch (...) {
-        tools.log.append(erro + "erro desconhecido");
+    const api::ReportingApi reportingApi(context.caFile, context.timeouts);
+    const api::PostResult result =
+        reportingApi.postFeed(context.baseAddress, context.cnpj, kCaixaEndpoint, std::move(body),
+                              api::FeedProfile::Standard);
+    if (result.accepted()) {
+        tools.log.append("CAIXA : " + net::replyExcerpt(result.reply->body));
+    } else {
+        tools.log.append(std::string(kCaixaErroEnvio) + result.why);
     }
-    return FeedOutcome::Failed;
+    return outcomeOf(result);
 }
 
 }  // namespace corvexa::feeds

@@ -4,20 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "core/LogSink.h"
+#include "api/ReportingApi.h"
 #include "core/DateTime.h"
+#include "core/LogSink.h"
 #include "db/Query.h"
 #include "metrics/Consultas.h"
 #include "platform/Clock.h"
 
 namespace corvexa::feeds {
-
-// Seconds a feed request may take, per request profile (EnviarJSON.h).
-struct FeedTimeouts {
-    long connect = 10;      // connection and TLS handshake
-    long standard = 120;    // the whole request, standard profile
-    long topProducts = 30;  // the whole request, top-products profile
-};
 
 // What one feed run sends for: the run's date window, the company, where
 // to, and which groups are ticked.
@@ -30,7 +24,7 @@ struct FeedContext {
     bool qualidade = false;
     bool vendasApp = false;
     std::string caFile;  // trust for the server certificate; empty: the system's roots
-    FeedTimeouts timeouts;
+    api::Timeouts timeouts;
 };
 
 // Held around each piece of a run's database work; the program hangs the

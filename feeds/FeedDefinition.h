@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "feeds/EnviarJSON.h"
+#include "api/ReportingApi.h"
 
 namespace corvexa::feeds {
 
@@ -46,7 +46,7 @@ struct FeedDefinition {
     std::string_view wrapperKey;
     std::vector<Member> members;
     std::string_view endpoint;
-    Profile profile = Profile::Standard;
+    api::FeedProfile profile = api::FeedProfile::Standard;
     LogTexts texts;
 };
 

@@ -7,7 +7,6 @@
 
 #include "feeds/FeedItems.h"
 #include "feeds/JsonWriter.h"
-#include "net/HttpsClient.h"
 #include "net/ReplyExcerpt.h"
 
 namespace corvexa::feeds {
@@ -93,28 +92,22 @@ FeedOutcome runTableFeed(const FeedDefinition& feed, const FeedContext& context,
         return FeedOutcome::Failed;
     }
 
-    try {
-        const std::string reply =
-            body->inFile() ? EnviarJSON(context, feed.endpoint, body->path(), feed.profile)
-                           : EnviarJSON(context, feed.endpoint, body->takeBytes(), feed.profile);
-        log.append(line(texts.success, net::replyExcerpt(reply)));
-        return FeedOutcome::Sent;
-    } catch (const net::HttpError& e) {
-        if (!e.response()) {
-            log.append(line(texts.errorRequest, e.what()));
-        } else if (texts.statusWithBody) {
-            log.append(line(texts.errorStatus, e.what()) + " - " +
-                       net::replyExcerpt(*e.response()));
-        } else {
-            log.append(line(texts.errorStatus, e.what()));
-        }
-        return outcomeOf(e);
-    } catch (const std::exception& e) {
-        log.append(line(texts.errorRequest, e.what()));
-    } catch (...) {
-        log.append(line(texts.errorRequest, kUnknownError));
+    const api::ReportingApi reportingApi(context.caFile, context.timeouts);
+    const api::PostResult result =
+        body->inFile() ? reportingApi.postFeed(context.baseAddress, context.cnpj, feed.endpoint,
+                                               body->path(), feed.profile)
+                       : reportingApi.postFeed(context.baseAddress, context.cnpj, feed.endpoint,
+                                               body->takeBytes(), feed.profile);
+    if (result.accepted()) {
+        log.append(line(texts.success, net::replyExcerpt(result.reply->body)));
+    } else if (!result.errorStatus()) {
+        log.append(line(texts.errorRequest, result.why));
+    } else if (texts.statusWithBody) {
+        log.append(line(texts.errorStatus, result.why) + " - " + net::replyExcerpt(*result.reply));
+    } else {
+        log.append(line(texts.errorStatus, result.why));
     }
-    return FeedOutcome::Failed;
+    return outcomeOf(result);
 }
 
 }  // namespace corvexa::feeds

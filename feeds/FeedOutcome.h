@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "api/PostResult.h"
 #include "db/DbError.h"
-#include "net/HttpsClient.h"
 
 namespace corvexa::feeds {
 
@@ -24,8 +24,16 @@ inline bool failed(FeedOutcome outcome) {
     return outcome != FeedOutcome::Sent && outcome != FeedOutcome::Empty;
 }
 
-inline FeedOutcome outcomeOf(const net::HttpError& error) {
-    switch (error.kind()) {
+// A post's result as a feed's outcome: a refused reply is a failure with
+// no word on whether the host answers.
+inline FeedOutcome outcomeOf(const api::PostResult& result) {
+    if (result.outcome == api::PostResult::Outcome::Accepted) {
+        return FeedOutcome::Sent;
+    }
+    if (result.outcome == api::PostResult::Outcome::Refused) {
+        return FeedOutcome::Failed;
+    }
+    switch (result.failure) {
         case net::HttpError::Kind::Status:
             return FeedOutcome::Rejected;
         case net::HttpError::Kind::Unreachable:

@@ -107,7 +107,7 @@ const FeedDefinition kProdutosMais{
                 {"fk_venda", "qtd", K::Text},
                 {"descricao", "descricao", K::Text}},
     .endpoint = "api_produto_mais.php",
-    .profile = Profile::TopProducts,
+    .profile = api::FeedProfile::TopProducts,
     .texts = {.success = "PRODUTO MAIS ",
               .empty = "Nenhum Produto encontrado.",
               .errorBefore = "Erro geral PRODUTO MAIS: ",

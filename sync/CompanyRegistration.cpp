@@ -1,6 +1,5 @@
 #include "sync/CompanyRegistration.h"
 
-#include "api/FormPost.h"
 #include "sync/log/OutcomeLines.h"
 
 namespace corvexa::sync {
@@ -24,7 +23,7 @@ std::string minusculas(const std::string& texto) {
     return saida;
 }
 
-std::optional<std::string> caixaObrigatoriaVazia(const DadosEmpresa& dados) {
+std::optional<std::string> caixaObrigatoriaVazia(const api::Company& dados) {
     const auto vazia = [](const std::string& texto) {
         return texto.find_first_not_of(" \t\r\n") == std::string::npos;
     };
@@ -35,8 +34,8 @@ std::optional<std::string> caixaObrigatoriaVazia(const DadosEmpresa& dados) {
     return std::nullopt;
 }
 
-DadosEmpresa caixasDaEmpresa(const Empresa& empresa) {
-    return DadosEmpresa{minusculas(empresa.cnpj), empresa.razao, empresa.fantasia,
+api::Company caixasDaEmpresa(const Empresa& empresa) {
+    return api::Company{minusculas(empresa.cnpj), empresa.razao, empresa.fantasia,
                         empresa.responsavel, minusculas(empresa.email)};
 }
 
@@ -44,23 +43,16 @@ CompanyRegistration::CompanyRegistration(std::string cafile, std::string senha, 
                                          const Clock& clock)
     : m_cafile(std::move(cafile)), m_senha(std::move(senha)), m_log(log), m_clock(clock) {}
 
-bool CompanyRegistration::insere_empresa(const DadosEmpresa& dados, const std::string& api2) {
-    const net::HttpsClient client(m_cafile);
-    const api::FormPostResult result = api::postForm(client, api2,
-                                                     {{"CNPJ", dados.cnpj},
-                                                      {"razao_social", dados.razao_social},
-                                                      {"fantasia", dados.fantasia},
-                                                      {"proprietario", dados.proprietario},
-                                                      {"email", dados.email},
-                                                      {"pass", m_senha}});
-    if (result.error) {
-        m_log.append("Falha ao cadastrar a empresa - " + formatDdMmYyyyHhMmSs(m_clock.now()));
-        m_log.append(*result.error);
+bool CompanyRegistration::insere_empresa(const api::Company& dados, const std::string& api2) {
+    const api::PostResult result =
+        api::ReportingApi(m_cafile).postRegistration(dados, m_senha, api2);
+    if (result.outcome == api::PostResult::Outcome::Failed) {
+        appendFailure(m_log, "Falha ao cadastrar a empresa - ", m_clock.now(), result.why);
     }
-    return result.accepted;
+    return result.accepted();
 }
 
-bool CompanyRegistration::cxButton_enviar_empresaClick(const DadosEmpresa& dados,
+bool CompanyRegistration::cxButton_enviar_empresaClick(const api::Company& dados,
                                                        const std::string& api2) {
     const bool aceito = insere_empresa(dados, api2);
     if (aceito) {

@@ -3,31 +3,20 @@
 #include <optional>
 #include <string>
 
+#include "api/ReportingApi.h"
 #include "core/LogSink.h"
 #include "platform/Clock.h"
 #include "sync/Programa.h"
 
 namespace corvexa::sync {
 
-// What the five boxes of "Dados da Empresa" hold when the button is pressed;
-// sent as they stand, whatever the database row says.
-struct DadosEmpresa {
-    std::string cnpj;
-    std::string razao_social;
-    std::string fantasia;
-    std::string proprietario;
-    std::string email;
-
-    bool operator==(const DadosEmpresa&) const = default;
-};
-
 // The caption of the first box the registration cannot go without ("CNPJ",
 // "Razão Social") when it is empty or blank; nothing when both are filled.
-std::optional<std::string> caixaObrigatoriaVazia(const DadosEmpresa& dados);
+std::optional<std::string> caixaObrigatoriaVazia(const api::Company& dados);
 
 // The company record as the boxes show it: CNPJ and e-mail in lower case,
 // the names as stored.
-DadosEmpresa caixasDaEmpresa(const Empresa& empresa);
+api::Company caixasDaEmpresa(const Empresa& empresa);
 
 // Lower case of ASCII and of the accented Latin letters (UTF-8).
 std::string minusculas(const std::string& texto);
@@ -42,10 +31,10 @@ public:
 
     // The form post to `api2`; true when the reply is exactly "1". A failed
     // request writes "Falha ao cadastrar a empresa - <date time>" and the error.
-    bool insere_empresa(const DadosEmpresa& dados, const std::string& api2);
+    bool insere_empresa(const api::Company& dados, const std::string& api2);
 
     // The button: the post, then the outcome lines. Returns the post's result.
-    bool cxButton_enviar_empresaClick(const DadosEmpresa& dados, const std::string& api2);
+    bool cxButton_enviar_empresaClick(const api::Company& dados, const std::string& api2);
 
 private:
     std::string m_cafile;

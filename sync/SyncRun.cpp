@@ -1,6 +1,6 @@
 #include "sync/SyncRun.h"
 
-#include "api/FormPost.h"
+#include "api/ReportingApi.h"
 #include "core/TextEncoding.h"
 #include "db/TextDecoding.h"
 #include "document/GerarJSON.h"
@@ -40,21 +40,20 @@ void SyncRun::insereAcerto() {
                   m_programa.clock().now());
 }
 
-api::FormPostResult SyncRun::postDashboard(const std::string& email, const std::string& json,
-                                           const std::string& api) {
-    const net::HttpsClient client(m_programa.settings().cafile);
-    api::FormPostResult result = api::postForm(client, api, {{"email", email}, {"json", json}});
-    if (result.error) {
-        LogSink& log = m_programa.log();
-        log.append("Falha ao atualizar JSON - " + formatDdMmYyyyHhMmSs(m_programa.clock().now()));
-        log.append(*result.error);
+api::PostResult SyncRun::postDashboard(const std::string& email, const std::string& json,
+                                       const std::string& address) {
+    const api::ReportingApi reportingApi(m_programa.settings().cafile);
+    api::PostResult result = reportingApi.postDashboard(email, json, address);
+    if (result.outcome == api::PostResult::Outcome::Failed) {
+        appendFailure(m_programa.log(), "Falha ao atualizar JSON - ", m_programa.clock().now(),
+                      result.why);
     }
     return result;
 }
 
 bool SyncRun::insere_dados(const std::string& email, const std::string& json,
-                           const std::string& api) {
-    return postDashboard(email, json, api).accepted;
+                           const std::string& address) {
+    return postDashboard(email, json, address).accepted();
 }
 
 std::optional<std::string> SyncRun::buildDocument(const SyncEntrada& entrada) {
@@ -93,12 +92,12 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
             return saida;
         }
     }
-    const api::FormPostResult post =
+    const api::PostResult post =
         postDashboard(entrada.email, construirAntes ? *documento : entrada.jsonPainel, entrada.api);
-    saida.aceito = post.accepted;
+    saida.aceito = post.accepted();
     if (!saida.aceito) {
-        if (post.refusal) {
-            log.append("Resposta recusada: " + *post.refusal);
+        if (post.outcome == api::PostResult::Outcome::Refused) {
+            log.append("Resposta recusada: " + post.why);
         }
         m_balloons.show("Erro ao enviar os dados.");
         appendOutcome(log, {"Erro ao enviar os dados."}, m_programa.clock().now());

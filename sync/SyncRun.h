@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "api/FormPost.h"
+#include "api/PostResult.h"
 #include "core/DateTime.h"
 #include "core/LogSink.h"
 #include "metrics/MetricOptions.h"
@@ -77,13 +77,14 @@ public:
 
     // The dashboard form post; true when the reply is exactly "1". A failed
     // request writes the two "Falha ao atualizar JSON - " lines.
-    bool insere_dados(const std::string& email, const std::string& json, const std::string& api);
+    bool insere_dados(const std::string& email, const std::string& json,
+                      const std::string& address);
 
 private:
     // insere_dados with the whole result, for the run to say why a reply
     // was refused.
-    api::FormPostResult postDashboard(const std::string& email, const std::string& json,
-                                      const std::string& api);
+    api::PostResult postDashboard(const std::string& email, const std::string& json,
+                                  const std::string& address);
     // Builds the dashboard document; none when the build failed and said why.
     std::optional<std::string> buildDocument(const SyncEntrada& entrada);
     void insereAcerto();

@@ -201,15 +201,15 @@ void Form1Presenter::textoAlterado(Controle controle) {
     }
 }
 
-sync::DadosEmpresa Form1Presenter::dadosDasCaixas() const {
-    return sync::DadosEmpresa{
-        m_view.texto(Controle::DBEdit_cnpj), m_view.texto(Controle::DBEdit_razao),
-        m_view.texto(Controle::DBEdit_fantasia), m_view.texto(Controle::DBEdit_responsavel),
-        m_view.texto(Controle::DBEdit_email)};
+api::Company Form1Presenter::dadosDasCaixas() const {
+    return api::Company{m_view.texto(Controle::DBEdit_cnpj), m_view.texto(Controle::DBEdit_razao),
+                        m_view.texto(Controle::DBEdit_fantasia),
+                        m_view.texto(Controle::DBEdit_responsavel),
+                        m_view.texto(Controle::DBEdit_email)};
 }
 
 void Form1Presenter::preencherEmpresa(const sync::Empresa& empresa) {
-    const sync::DadosEmpresa caixas = sync::caixasDaEmpresa(empresa);
+    const api::Company caixas = sync::caixasDaEmpresa(empresa);
     m_preenchendo = true;
     m_view.definirTexto(Controle::DBEdit_fantasia, caixas.fantasia);
     m_view.definirTexto(Controle::DBEdit_razao, caixas.razao_social);

@@ -171,7 +171,7 @@ private:
     void verificarAtualizacao();
 
     // Company boxes.
-    sync::DadosEmpresa dadosDasCaixas() const;
+    api::Company dadosDasCaixas() const;
     void preencherEmpresa(const sync::Empresa& empresa);
 
     Form1View& m_view;

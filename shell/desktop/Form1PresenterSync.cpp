@@ -114,7 +114,7 @@ void Form1Presenter::Label3Click() {
 void Form1Presenter::cxButton_enviar_empresaClick() {
     if (recusadoEmExecucao())
         return;
-    const sync::DadosEmpresa dados = dadosDasCaixas();
+    const api::Company dados = dadosDasCaixas();
     // Empty boxes (the record not read yet, no database) are never posted.
     if (const std::optional<std::string> vazia = sync::caixaObrigatoriaVazia(dados)) {
         m_log.append("Empresa não pode ser cadastrada: a caixa \"" + *vazia +

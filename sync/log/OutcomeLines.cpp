@@ -14,4 +14,10 @@ void appendOutcome(LogSink& log, std::initializer_list<std::string_view> lines,
     log.append("");
 }
 
+void appendFailure(LogSink& log, std::string_view what, const DateTime& when,
+                   std::string_view error) {
+    log.append(std::string(what) + formatDdMmYyyyHhMmSs(when));
+    log.append(std::string(error));
+}
+
 }  // namespace corvexa::sync

@@ -17,4 +17,9 @@ std::string dateTimeLine(const DateTime& when);
 void appendOutcome(LogSink& log, std::initializer_list<std::string_view> lines,
                    const DateTime& when);
 
+// A request that failed: `what` with the date and time of `when`
+// ("Falha ao atualizar JSON - 15/06/2026 10:15:00"), then the error's text.
+void appendFailure(LogSink& log, std::string_view what, const DateTime& when,
+                   std::string_view error);
+
 }  // namespace corvexa::sync

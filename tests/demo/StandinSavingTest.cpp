@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "api/FormPost.h"
+#include "api/ReportingApi.h"
 #include "core/FileText.h"
 #include "net/HttpsClient.h"
 #include "tests/support/TestDatabase.h"
@@ -36,11 +36,14 @@ TEST(StandinSavingTest, JsonDocumentsAreSavedAsPlainJsonFiles) {
     // 2: a dashboard post; the document is the decoded form field, characters
     // that the form encoding escapes included.
     const std::string document = "   {     \t\"a\": \"x+y & z=1%\" }  ";
-    ASSERT_TRUE(api::postForm(client, standin.baseUrl() + "/app.php",
-                              {{"email", "a@b.com"}, {"json", document}})
-                    .accepted);
+    const api::ReportingApi reportingApi(options.caFile);
+    ASSERT_TRUE(
+        reportingApi.postDashboard("a@b.com", document, standin.baseUrl() + "/app.php").accepted());
     // 3: the company registration, a form without a document.
-    ASSERT_TRUE(api::postForm(client, standin.baseUrl() + "/app2.php", {{"CNPJ", "1"}}).accepted);
+    api::Company company;
+    company.cnpj = "1";
+    ASSERT_TRUE(
+        reportingApi.postRegistration(company, "", standin.baseUrl() + "/app2.php").accepted());
 
     EXPECT_EQ(readFileBytes(saved / "request-0001.json"), feed.body);
     EXPECT_EQ(readFileBytes(saved / "request-0002.json"), document);

@@ -24,7 +24,7 @@ protected:
         return CompanyRegistration(caFile(), settings.senha_cadastro, log, clock);
     }
 
-    const DadosEmpresa dados{"12.345.678/0001-90", "Pão Bom Ltda", "Padaria Pão Bom", "Ana Souza",
+    const api::Company dados{"12.345.678/0001-90", "Pão Bom Ltda", "Padaria Pão Bom", "Ana Souza",
                              "contato@paobom.com.br"};
     testing::TempFolder config;
     MemoryLog log;
@@ -100,7 +100,7 @@ TEST(CompanyBoxes, CnpjAndEmailShowInLowerCaseAndTheNamesAsStored) {
     empresa.fantasia = "Padaria PÃO Bom";
     empresa.razao = "PÃO BOM LTDA";
     empresa.responsavel = "ANA";
-    const DadosEmpresa caixas = caixasDaEmpresa(empresa);
+    const api::Company caixas = caixasDaEmpresa(empresa);
     EXPECT_EQ(caixas.cnpj, "ab.345.678/0001-90");
     EXPECT_EQ(caixas.email, "contato@pãobom.com.br");
     EXPECT_EQ(caixas.fantasia, "Padaria PÃO Bom");

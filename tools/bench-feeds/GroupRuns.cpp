@@ -6,8 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "api/ReportingApi.h"
 #include "feeds/CaixaFeed.h"
-#include "feeds/EnviarJSON.h"
 #include "feeds/FeedTable.h"
 #include "tools/bench-dashboard/BareReplay.h"
 #include "tools/bench-dashboard/Measurement.h"
@@ -60,9 +60,9 @@ FloorFeed floorOf(const BenchSettings& settings, Firebird::IMaster* master, Prog
     }
     floor.fetch = std::make_unique<BareReplay>(master, settings.connection, recorded);
     const FeedContext& context = program.context();
-    floor.url = feeds::feedAddress(context.baseAddress, context.cnpj, endpointOf(feed));
+    floor.url = api::feedAddress(context.baseAddress, context.cnpj, endpointOf(feed));
     floor.tls12Only = feed == Feed::consultarMovimentacaoCaixa ||
-                      feeds::feedDefinition(feed).profile == feeds::Profile::Standard;
+                      feeds::feedDefinition(feed).profile == api::FeedProfile::Standard;
     return floor;
 }
 
