@@ -209,7 +209,7 @@ api::Company Form1Presenter::dadosDasCaixas() const {
 }
 
 void Form1Presenter::preencherEmpresa(const sync::Empresa& empresa) {
-    const api::Company caixas = sync::caixasDaEmpresa(empresa);
+    const api::Company caixas = sync::companyBoxes(empresa);
     m_preenchendo = true;
     m_view.definirTexto(Controle::DBEdit_fantasia, caixas.fantasia);
     m_view.definirTexto(Controle::DBEdit_razao, caixas.razao_social);

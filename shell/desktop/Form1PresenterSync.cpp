@@ -116,7 +116,7 @@ void Form1Presenter::cxButton_enviar_empresaClick() {
         return;
     const api::Company dados = dadosDasCaixas();
     // Empty boxes (the record not read yet, no database) are never posted.
-    if (const std::optional<std::string> vazia = sync::caixaObrigatoriaVazia(dados)) {
+    if (const std::optional<std::string> vazia = sync::emptyRequiredBox(dados)) {
         m_log.append("Empresa não pode ser cadastrada: a caixa \"" + *vazia +
                      "\" está vazia (os dados da empresa vêm do banco de dados).");
         return;
@@ -125,9 +125,8 @@ void Form1Presenter::cxButton_enviar_empresaClick() {
     const AppSettings& s = m_programa->settings();
     sync::CompanyRegistration cadastro(s.cafile, s.senha_cadastro, m_log, m_clock);
     const std::string api2 = m_view.texto(Controle::edt_api2);
-    m_trabalho->run(
-        [cadastro, dados, api2]() mutable { cadastro.cxButton_enviar_empresaClick(dados, api2); },
-        [this](const std::optional<std::string>& erro) { terminarExecucao(erro); });
+    m_trabalho->run([cadastro, dados, api2]() mutable { cadastro.registerCompany(dados, api2); },
+                    [this](const std::optional<std::string>& erro) { terminarExecucao(erro); });
 }
 
 void Form1Presenter::Timer1Timer() {

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(CompanyRegistrationTest, AcceptedPostSendsTheSixFieldsAndTellsTheInstallationPassword) {
     CompanyRegistration cadastro = registration("112233");
-    EXPECT_TRUE(cadastro.cxButton_enviar_empresaClick(dados, url("/api/app2.php")));
+    EXPECT_TRUE(cadastro.registerCompany(dados, url("/api/app2.php")));
 
     const auto requests = standin().requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -77,15 +77,14 @@ TEST_F(CompanyRegistrationTest, OutcomeLinesForEachKindOfReply) {
         standin().setReply(c.reply);
         log.clear();
         CompanyRegistration cadastro = registration("480317");
-        EXPECT_EQ(cadastro.cxButton_enviar_empresaClick(dados, url("/app2.php")), c.accepted)
-            << c.what;
+        EXPECT_EQ(cadastro.registerCompany(dados, url("/app2.php")), c.accepted) << c.what;
         EXPECT_EQ(log.lines, c.lines) << c.what;
     }
 }
 
 TEST_F(CompanyRegistrationTest, AnEmptyAddressFailsAtOnceAsAFailedRequest) {
     CompanyRegistration cadastro = registration();
-    EXPECT_FALSE(cadastro.cxButton_enviar_empresaClick(dados, ""));
+    EXPECT_FALSE(cadastro.registerCompany(dados, ""));
     ASSERT_EQ(log.lines.size(), 5u);
     EXPECT_EQ(log.lines[0], "Falha ao cadastrar a empresa - 15/06/2026 10:15:00");
     EXPECT_FALSE(log.lines[1].empty()) << "the error's own text";
@@ -100,14 +99,14 @@ TEST(CompanyBoxes, CnpjAndEmailShowInLowerCaseAndTheNamesAsStored) {
     empresa.fantasia = "Padaria PÃO Bom";
     empresa.razao = "PÃO BOM LTDA";
     empresa.responsavel = "ANA";
-    const api::Company caixas = caixasDaEmpresa(empresa);
+    const api::Company caixas = companyBoxes(empresa);
     EXPECT_EQ(caixas.cnpj, "ab.345.678/0001-90");
     EXPECT_EQ(caixas.email, "contato@pãobom.com.br");
     EXPECT_EQ(caixas.fantasia, "Padaria PÃO Bom");
     EXPECT_EQ(caixas.razao_social, "PÃO BOM LTDA");
     EXPECT_EQ(caixas.proprietario, "ANA");
     // The multiplication sign has no small letter; other scripts are left as they are.
-    EXPECT_EQ(minusculas("×ÇÉ Ω"), "×çé Ω");
+    EXPECT_EQ(lowerCase("×ÇÉ Ω"), "×çé Ω");
 }
 
 }  // namespace
