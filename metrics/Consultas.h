@@ -16,12 +16,13 @@ namespace corvexa::metrics {
 // The dashboard figures. Each function runs fixed statements on the query it
 // is given and returns the figure as text ready for the document, or fills
 // one of the records below. Nothing here catches an error: a failing
-// statement reaches the caller.
+// statement reaches the caller. The settings switches are given when it is
+// made: one object serves one build (a document, a feed run).
 class Consultas {
 public:
-    Consultas(db::Connection& conexao, const Clock& clock) : m_conexao(conexao), m_clock(clock) {}
+    Consultas(db::Connection& conexao, const Clock& clock, const MetricOptions& options)
+        : m_conexao(conexao), m_clock(clock), m_options(options) {}
 
-    void setOptions(const MetricOptions& options) { m_options = options; }
     const MetricOptions& options() const { return m_options; }
     const Clock& clock() const { return m_clock; }
 
@@ -67,7 +68,7 @@ public:
 private:
     db::Connection& m_conexao;
     const Clock& m_clock;
-    MetricOptions m_options;
+    const MetricOptions m_options;
 };
 
 }  // namespace corvexa::metrics

@@ -16,7 +16,6 @@ Programa::Programa(Pastas pastas, LogSink& log, const Clock& clock)
     : m_pastas(std::move(pastas)), m_log(log), m_clock(clock) {}
 
 Programa::~Programa() {
-    m_consultas.reset();
     m_qryEmpresa.reset();
     m_qryAux.reset();
     m_conexao.reset();
@@ -41,7 +40,6 @@ void Programa::carregar() {
     m_conexao->setTimeLimits(std::min(prazo, 15u), prazo);
     m_qryAux = std::make_unique<db::Query>(*m_conexao);
     m_qryEmpresa = std::make_unique<db::Query>(*m_conexao);
-    m_consultas = std::make_unique<metrics::Consultas>(*m_conexao, m_clock);
 }
 
 void Programa::avisarArquivoIlegivel(const std::filesystem::path& arquivo) {

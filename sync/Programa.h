@@ -10,7 +10,6 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/RunDeadline.h"
-#include "metrics/Consultas.h"
 #include "platform/Clock.h"
 #include "sync/settings/AppSettings.h"
 #include "sync/settings/Pastas.h"
@@ -31,7 +30,7 @@ struct Empresa {
 };
 
 // What the main window owns for the whole life of the process, without the
-// window: settings, the ERP connection, the shared queries and the metrics.
+// window: settings, the ERP connection and the shared queries.
 // The desktop program and the command line both start from here.
 class Programa {
 public:
@@ -72,7 +71,6 @@ public:
     const AppSettings& settings() const { return m_settings; }
     db::Connection& conexao() { return *m_conexao; }
     db::Query& qryAux() { return *m_qryAux; }
-    metrics::Consultas& consultas() { return *m_consultas; }
     LogSink& log() { return m_log; }
     const Clock& clock() const { return m_clock; }
 
@@ -96,7 +94,6 @@ private:
     std::unique_ptr<db::Connection> m_conexao;
     std::unique_ptr<db::Query> m_qryAux;
     std::unique_ptr<db::Query> m_qryEmpresa;
-    std::unique_ptr<metrics::Consultas> m_consultas;
     std::string m_vCNPJ;
     LogFile* m_logFile = nullptr;
 };

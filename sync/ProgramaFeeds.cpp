@@ -1,6 +1,7 @@
 #include "sync/ProgramaFeeds.h"
 
 #include "feeds/Feeds.h"
+#include "metrics/Consultas.h"
 
 namespace corvexa::sync {
 
@@ -26,8 +27,9 @@ FeedMode feedModeOf(Programa& programa) {
             const auto guard = trabalho();
             programa.conexao().dropIfGone();
         }
-        const feeds::FeedTools tools{programa.qryAux(), programa.consultas(), programa.log(),
-                                     programa.clock(), trabalho};
+        metrics::Consultas consultas(programa.conexao(), programa.clock(), run.metricOptions);
+        const feeds::FeedTools tools{programa.qryAux(), consultas, programa.log(), programa.clock(),
+                                     trabalho};
         return feeds::runFeeds(context, tools);
     };
 }

@@ -3,10 +3,10 @@
 #include "api/ReportingApi.h"
 #include "core/TextEncoding.h"
 #include "db/TextDecoding.h"
-#include "document/GerarJSON.h"
 #include "net/Url.h"
 #include "platform/Platform.h"
 #include "platform/SyncRunMark.h"
+#include "sync/DashboardBuild.h"
 #include "sync/ProgramaFeeds.h"
 #include "sync/log/OutcomeLines.h"
 
@@ -56,12 +56,6 @@ bool SyncRun::insere_dados(const std::string& email, const std::string& json,
     return postDashboard(email, json, address).accepted();
 }
 
-std::optional<std::string> SyncRun::buildDocument(const SyncEntrada& entrada) {
-    m_programa.consultas().setOptions(entrada.metricas);
-    const auto prazo = m_programa.prazoBanco();
-    return document::GerarJSON(m_programa.consultas(), m_programa.qryAux(), m_programa.log());
-}
-
 SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     // The update task waits for a run that holds it (on the thread that runs).
     const auto marca = platform::SyncRunMark::hold();
@@ -86,7 +80,7 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     const bool construirAntes = entrada.padrao && entrada.painelAmostra;
     std::optional<std::string> documento;
     if (construirAntes) {
-        documento = buildDocument(entrada);
+        documento = buildDashboard(m_programa, entrada.metricas);
         if (!documento) {
             saida.documentoFalhou = true;
             return saida;
@@ -106,7 +100,7 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
 
     if (entrada.padrao) {
         if (!construirAntes)
-            documento = buildDocument(entrada);
+            documento = buildDashboard(m_programa, entrada.metricas);
         if (!documento) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.
@@ -118,9 +112,9 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
         log.clear();
     } else {
         if (m_feeds) {
-            saida.feedsComFalha = m_feeds(
-                FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
-                        entrada.pagarReceber, entrada.qualidade, entrada.vendasApp});
+            saida.feedsComFalha = m_feeds(FeedRun{
+                saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
+                entrada.pagarReceber, entrada.qualidade, entrada.vendasApp, entrada.metricas});
         }
         saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
         if (saida.feedsComFalha > 0) {

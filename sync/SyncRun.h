@@ -55,6 +55,7 @@ struct FeedRun {
     bool pagarReceber = false;
     bool qualidade = false;
     bool vendasApp = false;
+    metrics::MetricOptions metricOptions;
 };
 
 // The feed groups, in their fixed order; each feed writes its own log line
@@ -85,8 +86,6 @@ private:
     // was refused.
     api::PostResult postDashboard(const std::string& email, const std::string& json,
                                   const std::string& address);
-    // Builds the dashboard document; none when the build failed and said why.
-    std::optional<std::string> buildDocument(const SyncEntrada& entrada);
     void insereAcerto();
     // A CHARSET the program does not know is read as UTF-8: each run says so.
     void avisarCharsetDesconhecido();

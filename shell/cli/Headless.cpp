@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "core/FileText.h"
-#include "document/GerarJSON.h"
 #include "platform/Platform.h"
 #include "shell/cli/InstallationCheck.h"
 #include "shell/cli/UpdateCommand.h"
+#include "sync/DashboardBuild.h"
 #include "sync/MetricSnapshot.h"
 #include "sync/Programa.h"
 #include "sync/SyncRun.h"
@@ -32,12 +32,8 @@ public:
 };
 
 int printDashboard(sync::Programa& programa) {
-    programa.consultas().setOptions(sync::metricOptionsOf(programa.settings()));
-    std::optional<std::string> text;
-    {
-        const auto prazo = programa.prazoBanco();
-        text = document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log());
-    }
+    const std::optional<std::string> text =
+        sync::buildDashboard(programa, sync::metricOptionsOf(programa.settings()));
     if (!text)
         return 1;
     std::fwrite(text->data(), 1, text->size(), stdout);

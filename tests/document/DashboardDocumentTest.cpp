@@ -187,9 +187,7 @@ struct SyncSide {
     SyncSide(const testing::TestDatabase& database, metrics::MetricOptions options)
         : connection(testing::testClient(), database.settings()),
           qryAux(connection),
-          consultas(connection, clock) {
-        consultas.setOptions(options);
-    }
+          consultas(connection, clock, options) {}
     std::string document() { return GerarJSON(consultas, qryAux, log).value(); }
 
     FixedClock clock{kNow};

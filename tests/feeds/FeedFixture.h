@@ -79,7 +79,8 @@ protected:
         connection =
             std::make_unique<db::Connection>(corvexa::testing::testClient(), database->settings());
         qryAux = std::make_unique<db::Query>(*connection);
-        consultas = std::make_unique<metrics::Consultas>(*connection, clock);
+        consultas =
+            std::make_unique<metrics::Consultas>(*connection, clock, metrics::MetricOptions{});
     }
 
     void TearDown() override {

@@ -153,7 +153,7 @@ TEST_F(FeedModeTest, ADatabaseFailureGivesEachFeedItsEarlyErrorLine) {
     missing.path += ".missing";
     db::Connection broken(corvexa::testing::testClient(), missing);
     db::Query brokenQuery(broken);
-    metrics::Consultas brokenConsultas(broken, clock);
+    metrics::Consultas brokenConsultas(broken, clock, {});
     std::string message;
     try {
         broken.open();

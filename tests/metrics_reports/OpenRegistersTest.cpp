@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         database->clearErpTables();
         connection = std::make_unique<db::Connection>(testing::testClient(), database->settings());
-        consultas = std::make_unique<Consultas>(*connection, clock);
+        consultas = std::make_unique<Consultas>(*connection, clock, MetricOptions{});
     }
 
     static void run(const char* sql) { database->execute(sql); }

@@ -73,8 +73,14 @@ protected:
     void SetUp() override {
         database->clearErpTables();
         connection = std::make_unique<db::Connection>(testing::testClient(), database->settings());
-        consultas = std::make_unique<Consultas>(*connection, clock);
+        consultas = std::make_unique<Consultas>(*connection, clock, MetricOptions{});
         qry = std::make_unique<db::Query>(*connection);
+    }
+
+    // The metrics of a build with these sources.
+    void sources(bool vendas, bool nfe) {
+        consultas =
+            std::make_unique<Consultas>(*connection, clock, MetricOptions{vendas, nfe, false});
     }
 
     static void run(std::initializer_list<const char*> statements) {
@@ -215,8 +221,8 @@ TEST_F(SalesReportsTest, EachSwitchSettingFillsItsFields) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
+        sources(caso.vendas, caso.nfe);
         marcarAntes(*consultas);
-        consultas->setOptions(MetricOptions{caso.vendas, caso.nfe, false});
         runAll();
         EXPECT_EQ(campos(consultas->TProdutos), kTop) << "no switch is consulted";
         EXPECT_EQ(campos(consultas->VConcluidas), caso.concluidas);
@@ -299,7 +305,7 @@ TEST_F(SalesReportsTest, EachSaleTotalCountsOnceHoweverManyLinesItHas) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        consultas->setOptions(MetricOptions{caso.vendas, caso.nfe, false});
+        sources(caso.vendas, caso.nfe);
         consultas->VendaUsuarios(*qry);
         consultas->RelatorioVendasCanceladas(*qry);
         EXPECT_EQ(campos(consultas->VUsuarios), caso.usuarios);
@@ -309,7 +315,7 @@ TEST_F(SalesReportsTest, EachSaleTotalCountsOnceHoweverManyLinesItHas) {
 
 TEST_F(SalesReportsTest, ReportsReturnEmptyText) {
     june();
-    consultas->setOptions(MetricOptions{true, true, false});
+    sources(true, true);
     EXPECT_EQ(consultas->topProdutos(*qry), "");
     EXPECT_EQ(consultas->RelatorioVendasConcluidas(*qry), "");
     EXPECT_EQ(consultas->RelatorioVendasCanceladas(*qry), "");
@@ -320,7 +326,7 @@ TEST_F(SalesReportsTest, ReportsReturnEmptyText) {
 
 TEST_F(SalesReportsTest, NothingRunYetKeepsTheStartTexts) {
     june();
-    consultas->setOptions(MetricOptions{false, false, false});
+    sources(false, false);
     runAll();
     EXPECT_EQ(campos(consultas->VConcluidas), (Textos{"0.00", "0", "0.00", "0.00", "0", "0"}));
     EXPECT_EQ(campos(consultas->VCanceladas), (Textos{"0.00", "0.00", "0", "0"}));
@@ -329,8 +335,8 @@ TEST_F(SalesReportsTest, NothingRunYetKeepsTheStartTexts) {
 }
 
 TEST_F(SalesReportsTest, EmptyMonthWritesEmptyProductsAndZeroFigures) {
+    sources(true, false);
     marcarAntes(*consultas);
-    consultas->setOptions(MetricOptions{true, false, false});
     runAll();
     EXPECT_EQ(campos(consultas->TProdutos), Textos(12, ""));
     EXPECT_EQ(campos(consultas->VConcluidas), (Textos{"0.00", "0", "0.00", "0.00", "0", "0"}));
@@ -345,9 +351,9 @@ TEST_F(SalesReportsTest, FailingStatementReachesTheCallerAfterTheFieldsBeforeIt)
     // statement of the completed-sales report fails.
     run({"insert into nfce_master values (5, '2026-06-15', 90000000000000000.00, 'T')",
          "insert into nfce_master values (6, '2026-06-15', 90000000000000000.00, 'T')"});
+    sources(true, true);
     marcarAntes(*consultas);
     consultas->VConcluidas.TicketMedio = "12.00";
-    consultas->setOptions(MetricOptions{true, true, false});
     EXPECT_THROW(consultas->RelatorioVendasConcluidas(*qry), db::DbError);
     EXPECT_EQ(campos(consultas->VConcluidas),
               (Textos{"333.00", "5", "49.00", "275.00", "0", "23"}));

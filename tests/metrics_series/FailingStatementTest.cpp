@@ -39,11 +39,12 @@ protected:
     inline static std::unique_ptr<db::Connection> conexao;
     FixedClock relogio{DateTime{2026, 6, 15, 10, 0, 0, 0}};
     db::Query qry{*conexao};
-    Consultas consultas{*conexao, relogio};
+    // The metrics of one build with these switches, on the shared query.
+    Consultas build(MetricOptions options) { return Consultas{*conexao, relogio, options}; }
 };
 
 TEST_F(FailingStatement, ReachesTheCaller) {
-    consultas.setOptions(MetricOptions{true, true, true});
+    Consultas consultas = build(MetricOptions{true, true, true});
     const TMes jun = TMes::tmjunho;
     struct Caso {
         const char* nome;
@@ -75,13 +76,13 @@ TEST_F(FailingStatement, ReachesTheCaller) {
 }
 
 TEST_F(FailingStatement, TheNextCallStartsAfresh) {
-    consultas.setOptions(MetricOptions{true, true, false});
-    EXPECT_THROW(consultas.VendasTotalMes(qry, TMes::tmjunho, "F"), db::DbError);
+    Consultas both = build(MetricOptions{true, true, false});
+    EXPECT_THROW(both.VendasTotalMes(qry, TMes::tmjunho, "F"), db::DbError);
     // Sales alone do not touch the missing NF-e table.
-    consultas.setOptions(MetricOptions{true, false, false});
-    EXPECT_EQ(consultas.VendasTotalMes(qry, TMes::tmjunho, "F"), "0");
-    EXPECT_THROW(consultas.NFsTotalMes(qry, TMes::tmjunho, "T"), db::DbError);
-    EXPECT_EQ(consultas.VendasTotalMes(qry, TMes::tmjunho, "F"), "0");
+    Consultas salesOnly = build(MetricOptions{true, false, false});
+    EXPECT_EQ(salesOnly.VendasTotalMes(qry, TMes::tmjunho, "F"), "0");
+    EXPECT_THROW(salesOnly.NFsTotalMes(qry, TMes::tmjunho, "T"), db::DbError);
+    EXPECT_EQ(salesOnly.VendasTotalMes(qry, TMes::tmjunho, "F"), "0");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ protected:
         database->clearErpTables();
         relogio.set(DateTime{2026, 6, 15, 10, 0, 0, 0});
         qry = std::make_unique<db::Query>(*conexao);
-        consultas = std::make_unique<Consultas>(*conexao, relogio);
+        consultas = std::make_unique<Consultas>(*conexao, relogio, MetricOptions{});
     }
     void TearDown() override {
         consultas.reset();
@@ -42,8 +42,10 @@ protected:
         for (std::string_view sql : statements)
             database->execute(sql);
     }
+    // The metrics of a build with these switches.
     void opcoes(bool sincVendas, bool sincNFe, bool qualidade = false) {
-        consultas->setOptions(MetricOptions{sincVendas, sincNFe, qualidade});
+        consultas = std::make_unique<Consultas>(*conexao, relogio,
+                                                MetricOptions{sincVendas, sincNFe, qualidade});
     }
 
     inline static std::unique_ptr<testing::TestDatabase> database;

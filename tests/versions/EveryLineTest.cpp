@@ -12,9 +12,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/RunDeadline.h"
-#include "document/GerarJSON.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "sync/DashboardBuild.h"
 #include "sync/MetricSnapshot.h"
 #include "sync/Programa.h"
 #include "tests/support/FreezingDoor.h"
@@ -40,10 +40,7 @@ constexpr const char* kSlowCount = "select count(*) from rdb$fields a, rdb$field
 // The document as --print-dashboard builds it, under the run's deadline
 // (empty: no document).
 std::string buildDashboard(sync::Programa& programa) {
-    programa.consultas().setOptions(sync::metricOptionsOf(programa.settings()));
-    const auto deadline = programa.prazoBanco();
-    return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log())
-        .value_or("");
+    return sync::buildDashboard(programa, sync::metricOptionsOf(programa.settings())).value_or("");
 }
 
 // --check names the server's version; a wrong password (different within

@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "document/GerarJSON.h"
+#include "metrics/Consultas.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "sync/MetricSnapshot.h"
@@ -67,9 +68,9 @@ TEST_P(FourAndLater, WithoutTheBindsTheBuildFailsClearlyOrGivesTheSameDocument) 
             EXPECT_EQ(status.getState() & Firebird::IStatus::STATE_ERRORS, 0u);
             status.dispose();
         }
-        programa.consultas().setOptions(sync::metricOptionsOf(programa.settings()));
-        return document::GerarJSON(programa.consultas(), programa.qryAux(), programa.log())
-            .value_or("");
+        const metrics::MetricOptions options = sync::metricOptionsOf(programa.settings());
+        metrics::Consultas consultas(programa.conexao(), programa.clock(), options);
+        return document::GerarJSON(consultas, programa.qryAux(), programa.log()).value_or("");
     };
     MemoryLog boundLog;
     const std::string bound = build(false, boundLog);

@@ -38,10 +38,9 @@ std::unique_ptr<Clock> benchClock(const bench::BenchSettings& settings) {
 class DashboardBuild {
 public:
     DashboardBuild(db::Connection& connection, const Clock& clock)
-        : m_consultas(connection, clock), m_qryAux(connection) {
         // Both sources on: every statement of the document runs.
-        m_consultas.setOptions(metrics::MetricOptions{true, true, false});
-    }
+        : m_consultas(connection, clock, metrics::MetricOptions{true, true, false}),
+          m_qryAux(connection) {}
 
     std::string run() {
         MemoryLog log;

@@ -86,7 +86,7 @@ std::uint64_t MadeBody::items(Feed feed) const {
 ProgramFeeds::ProgramFeeds(db::Connection& connection, const Clock& clock,
                            const feeds::FeedContext& context)
     : m_connection(connection),
-      m_consultas(connection, clock),
+      m_consultas(connection, clock, {}),
       m_qryAux(connection),
       m_tools{m_qryAux, m_consultas, m_log, clock},
       m_context(context) {}
