@@ -56,18 +56,18 @@ bool SyncRun::insere_dados(const std::string& email, const std::string& json,
     return postDashboard(email, json, address).accepted();
 }
 
-SyncSaida SyncRun::run(const SyncEntrada& entrada) {
+SyncSaida SyncRun::run(const SyncRequest& request) {
     // The update task waits for a run that holds it (on the thread that runs).
     const auto marca = platform::SyncRunMark::hold();
     SyncSaida saida;
-    if (!m_networkTest(entrada.api))
+    if (!m_networkTest(request.dashboardAddress))
         return saida;
     saida.executou = true;
     avisarCharsetDesconhecido();
 
-    saida.dataInicio = entrada.maskInicio.dateOnly();
-    saida.dataFim = entrada.maskFim.dateOnly();
-    if (entrada.enviarCompleto) {
+    saida.dataInicio = request.from.dateOnly();
+    saida.dataFim = request.to.dateOnly();
+    if (request.wholeHistory) {
         saida.dataInicio = DateTime::date(1900, 1, 1);
         saida.dataFim = DateTime::date(9999, 12, 1);
     }
@@ -77,17 +77,17 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
     // dashboard: with the sample still in the panel the run posts the
     // document it builds, or nothing. Feed mode posts the panel as it stands
     // (the sample, until someone edits it) as the gate before the feeds.
-    const bool construirAntes = entrada.padrao && entrada.painelAmostra;
+    const bool construirAntes = request.documentMode && request.documentIsSample;
     std::optional<std::string> documento;
     if (construirAntes) {
-        documento = buildDashboard(m_programa, entrada.metricas);
+        documento = buildDashboard(m_programa, request.metricOptions);
         if (!documento) {
             saida.documentoFalhou = true;
             return saida;
         }
     }
-    const api::PostResult post =
-        postDashboard(entrada.email, construirAntes ? *documento : entrada.jsonPainel, entrada.api);
+    const api::PostResult post = postDashboard(
+        request.email, construirAntes ? *documento : request.document, request.dashboardAddress);
     saida.aceito = post.accepted();
     if (!saida.aceito) {
         if (post.outcome == api::PostResult::Outcome::Refused) {
@@ -98,9 +98,9 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
         return saida;
     }
 
-    if (entrada.padrao) {
+    if (request.documentMode) {
         if (!construirAntes)
-            documento = buildDashboard(m_programa, entrada.metricas);
+            documento = buildDashboard(m_programa, request.metricOptions);
         if (!documento) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.
@@ -112,9 +112,10 @@ SyncSaida SyncRun::run(const SyncEntrada& entrada) {
         log.clear();
     } else {
         if (m_feeds) {
-            saida.feedsComFalha = m_feeds(FeedRun{
-                saida.dataInicio, saida.dataFim, m_programa.vCNPJ(), entrada.novoenvio,
-                entrada.pagarReceber, entrada.qualidade, entrada.vendasApp, entrada.metricas});
+            saida.feedsComFalha =
+                m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(),
+                                request.feedsAddress, request.payablesAndReceivables,
+                                request.quality, request.appSales, request.metricOptions});
         }
         saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
         if (saida.feedsComFalha > 0) {

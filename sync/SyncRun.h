@@ -13,25 +13,25 @@
 
 namespace corvexa::sync {
 
-// What a run reads from the window, copied when it starts so the window can
-// go on while the run works elsewhere.
-struct SyncEntrada {
-    DateTime maskInicio;
-    DateTime maskFim;
-    bool enviarCompleto = false;  // "Enviar Completo"
-    std::string email;            // pnEmail
-    std::string jsonPainel;       // the JSON panel's text, posted as it is
-    // The panel still holds the untouched sample document: a "Padrao" run
-    // then builds the real document first and posts that instead; a feed
-    // run posts the sample as it is.
-    bool painelAmostra = false;
-    std::string api;        // dashboard address
-    std::string novoenvio;  // base address of the feeds
-    bool padrao = false;    // "Padrao": rebuild the document, no feed
-    bool pagarReceber = false;
-    bool qualidade = false;
-    bool vendasApp = false;
-    metrics::MetricOptions metricas;
+// What one run is asked to do, copied when it starts so whoever asked can go
+// on while the run works elsewhere.
+struct SyncRequest {
+    DateTime from;  // the days the run sends for, from and to
+    DateTime to;
+    bool wholeHistory = false;  // everything instead: 1900-01-01 to 9999-12-01
+    std::string email;          // the company's e-mail, sent with the dashboard document
+    std::string document;       // the dashboard document to post as it is
+    // The document is still the sample of made-up figures: in document mode
+    // the run builds the real document first and posts that instead; in
+    // feed mode it is posted as it is.
+    bool documentIsSample = false;
+    std::string dashboardAddress;
+    std::string feedsAddress;             // base address of the feeds
+    bool documentMode = false;            // rebuild the dashboard document, no feed
+    bool payablesAndReceivables = false;  // the feed groups beyond the fixed ones
+    bool quality = false;
+    bool appSales = false;
+    metrics::MetricOptions metricOptions;
 };
 
 // What the window shows after the run.
@@ -74,7 +74,7 @@ public:
     }
     void setFeedMode(FeedMode feeds) { m_feeds = std::move(feeds); }
 
-    SyncSaida run(const SyncEntrada& entrada);
+    SyncSaida run(const SyncRequest& request);
 
     // The dashboard form post; true when the reply is exactly "1". A failed
     // request writes the two "Falha ao atualizar JSON - " lines.

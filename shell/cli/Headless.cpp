@@ -44,24 +44,24 @@ int printDashboard(sync::Programa& programa) {
 int syncOnce(sync::Programa& programa, bool fullPeriod) {
     const AppSettings& s = programa.settings();
     const DateTime hoje = programa.clock().now();
-    sync::SyncEntrada entrada;
-    entrada.maskInicio = DateTime::date(hoje.year, hoje.month, 1);
-    entrada.maskFim = hoje.dateOnly();
-    entrada.enviarCompleto = fullPeriod;
-    entrada.email = s.email;
-    entrada.jsonPainel = readFileBytes(programa.pastas().amostraJson());
-    entrada.painelAmostra = true;  // a new process: the panel never left the sample
-    entrada.api = s.api;
-    entrada.novoenvio = s.novoenvio;
-    entrada.padrao = s.Estoque_GERAL;
-    entrada.pagarReceber = s.PagareReceber;
-    entrada.qualidade = s.Qualidade;
-    entrada.vendasApp = s.VendasApp;
-    entrada.metricas = sync::metricOptionsOf(s);
+    sync::SyncRequest request;
+    request.from = DateTime::date(hoje.year, hoje.month, 1);
+    request.to = hoje.dateOnly();
+    request.wholeHistory = fullPeriod;
+    request.email = s.email;
+    request.document = readFileBytes(programa.pastas().amostraJson());
+    request.documentIsSample = true;  // a new process has only the sample to post
+    request.dashboardAddress = s.api;
+    request.feedsAddress = s.novoenvio;
+    request.documentMode = s.Estoque_GERAL;
+    request.payablesAndReceivables = s.PagareReceber;
+    request.quality = s.Qualidade;
+    request.appSales = s.VendasApp;
+    request.metricOptions = sync::metricOptionsOf(s);
 
     StderrBalloons balloons;
     sync::SyncRun run(programa, balloons);
-    const sync::SyncSaida saida = run.run(entrada);
+    const sync::SyncSaida saida = run.run(request);
     if (!saida.executou) {
         std::fprintf(stderr, "Sem conexão de rede: nada foi enviado.\n");
         return kSaidaRecusada;

@@ -142,7 +142,7 @@ private:
     bool salvou(const std::string& liga);
 
     // Sync runs and the countdown.
-    sync::SyncEntrada entradaDaExecucao() const;
+    sync::SyncRequest entradaDaExecucao() const;
     void iniciarSync(bool automatica);
     void terminarSync(const sync::SyncSaida& saida, const std::optional<std::string>& erro,
                       bool automatica);

@@ -10,22 +10,23 @@ void Form1Presenter::resetarDatas() {
     m_view.definirData(Controle::MaskFim, hoje.dateOnly());
 }
 
-sync::SyncEntrada Form1Presenter::entradaDaExecucao() const {
-    sync::SyncEntrada e;
-    e.maskInicio = m_view.data(Controle::MaskInicio).dateOnly();
-    e.maskFim = m_view.data(Controle::MaskFim).dateOnly();
-    e.enviarCompleto = m_view.marcado(Controle::chkPeriodo);
+sync::SyncRequest Form1Presenter::entradaDaExecucao() const {
+    sync::SyncRequest e;
+    e.from = m_view.data(Controle::MaskInicio).dateOnly();
+    e.to = m_view.data(Controle::MaskFim).dateOnly();
+    e.wholeHistory = m_view.marcado(Controle::chkPeriodo);
     e.email = m_view.texto(Controle::pnEmail);
-    e.jsonPainel = m_view.texto(Controle::Memo1);
-    e.painelAmostra = e.jsonPainel == m_amostra;
-    e.api = m_view.texto(Controle::edt_api);
-    e.novoenvio = m_view.texto(Controle::edtEmpresa);
-    e.padrao = m_view.marcado(Controle::chkEstoqueGeral);
-    e.pagarReceber = m_view.marcado(Controle::chkPagareReceber);
-    e.qualidade = m_view.marcado(Controle::chkQualidade);
-    e.vendasApp = m_view.marcado(Controle::chkVendasApp);
-    e.metricas = {m_view.marcado(Controle::chkSincVendas), m_view.marcado(Controle::chkSincNFe),
-                  m_view.marcado(Controle::chkQualidade)};
+    e.document = m_view.texto(Controle::Memo1);
+    e.documentIsSample = e.document == m_amostra;
+    e.dashboardAddress = m_view.texto(Controle::edt_api);
+    e.feedsAddress = m_view.texto(Controle::edtEmpresa);
+    e.documentMode = m_view.marcado(Controle::chkEstoqueGeral);
+    e.payablesAndReceivables = m_view.marcado(Controle::chkPagareReceber);
+    e.quality = m_view.marcado(Controle::chkQualidade);
+    e.appSales = m_view.marcado(Controle::chkVendasApp);
+    e.metricOptions = {m_view.marcado(Controle::chkSincVendas),
+                       m_view.marcado(Controle::chkSincNFe),
+                       m_view.marcado(Controle::chkQualidade)};
     return e;
 }
 
@@ -59,7 +60,7 @@ void Form1Presenter::iniciarSync(bool automatica) {
     m_status.started();
     mostrarStatus();
     // The run works on a copy of what the window shows now.
-    const sync::SyncEntrada entrada = entradaDaExecucao();
+    const sync::SyncRequest entrada = entradaDaExecucao();
     auto saida = std::make_shared<sync::SyncSaida>();
     sync::Programa* programa = m_programa.get();
     BalloonSink* baloes = m_baloes.get();
@@ -70,7 +71,8 @@ void Form1Presenter::iniciarSync(bool automatica) {
                 run.setNetworkTest(teste);
             *saida = run.run(entrada);
         },
-        [this, saida, automatica, padrao = entrada.padrao](const std::optional<std::string>& erro) {
+        [this, saida, automatica,
+         padrao = entrada.documentMode](const std::optional<std::string>& erro) {
             m_status.finished(m_clock.now(),
                               SyncStatus::succeeded(*saida, padrao, erro.has_value()),
                               erro ? 0 : saida->feedsComFalha);

@@ -55,9 +55,9 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
     EXPECT_EQ(programa.vCNPJ(), "");
     server.thaw();
 
-    SyncEntrada entrada = runOfEarlyJune(standin.baseUrl());
-    entrada.padrao = true;
-    entrada.metricas.sincVendas = true;
+    SyncRequest entrada = runOfEarlyJune(standin.baseUrl());
+    entrada.documentMode = true;
+    entrada.metricOptions.sincVendas = true;
     log.lines.clear();
     const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
     EXPECT_FALSE(falha.jsonPainel.has_value());

@@ -58,9 +58,9 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
         programa.iniciar();
         ASSERT_EQ(programa.vCNPJ(), "12345678000190");
 
-        SyncEntrada entrada = runOfEarlyJune(standin.baseUrl());
-        entrada.padrao = true;
-        entrada.metricas.sincVendas = true;
+        SyncRequest entrada = runOfEarlyJune(standin.baseUrl());
+        entrada.documentMode = true;
+        entrada.metricOptions.sincVendas = true;
 
         c.lose(server);
         const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
@@ -131,9 +131,9 @@ TEST(DatabaseFaultRun, InFeedModeALostOrFrozenDatabaseStopsTheRemainingFeeds) {
         programa.iniciar();
         ASSERT_EQ(programa.vCNPJ(), "12345678000190");
 
-        SyncEntrada entrada = runOfEarlyJune(standin.baseUrl());
-        entrada.novoenvio = standin.baseUrl() + "/feeds";
-        entrada.pagarReceber = entrada.qualidade = entrada.vendasApp = true;
+        SyncRequest entrada = runOfEarlyJune(standin.baseUrl());
+        entrada.feedsAddress = standin.baseUrl() + "/feeds";
+        entrada.payablesAndReceivables = entrada.quality = entrada.appSales = true;
 
         c.lose(server);
         const SyncSaida falha = SyncRun(programa, balloons).run(entrada);

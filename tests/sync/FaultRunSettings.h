@@ -17,12 +17,12 @@ inline void writeFaultRunAppIni(const std::filesystem::path& folder, const std::
 
 // A run over the first half of June 2026 posting to `baseUrl`; the caller
 // picks the mode.
-inline SyncEntrada runOfEarlyJune(const std::string& baseUrl) {
-    SyncEntrada entrada;
-    entrada.maskInicio = DateTime::date(2026, 6, 1);
-    entrada.maskFim = DateTime::date(2026, 6, 15);
-    entrada.jsonPainel = "{}";
-    entrada.api = baseUrl + "/app.php";
+inline SyncRequest runOfEarlyJune(const std::string& baseUrl) {
+    SyncRequest entrada;
+    entrada.from = DateTime::date(2026, 6, 1);
+    entrada.to = DateTime::date(2026, 6, 15);
+    entrada.document = "{}";
+    entrada.dashboardAddress = baseUrl + "/app.php";
     return entrada;
 }
 

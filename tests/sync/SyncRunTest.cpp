@@ -42,15 +42,15 @@ protected:
         ASSERT_TRUE(log.lines.empty());
     }
 
-    SyncEntrada entrada(bool padrao) const {
-        SyncEntrada e;
-        e.maskInicio = DateTime::date(2026, 6, 1);
-        e.maskFim = DateTime::date(2026, 6, 15);
+    SyncRequest entrada(bool padrao) const {
+        SyncRequest e;
+        e.from = DateTime::date(2026, 6, 1);
+        e.to = DateTime::date(2026, 6, 15);
         e.email = "loja@exemplo.com.br";
-        e.jsonPainel = "{\n  \"amostra\": \"ação & +=\"\n}";
-        e.api = standin->baseUrl() + "/app.php";
-        e.padrao = padrao;
-        e.metricas.sincVendas = true;
+        e.document = "{\n  \"amostra\": \"ação & +=\"\n}";
+        e.dashboardAddress = standin->baseUrl() + "/app.php";
+        e.documentMode = padrao;
+        e.metricOptions.sincVendas = true;
         return e;
     }
 
@@ -82,14 +82,14 @@ TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) 
     EXPECT_EQ(requests[0].formFields[0],
               (std::pair<std::string, std::string>{"email", "loja@exemplo.com.br"}));
     EXPECT_EQ(requests[0].formFields[1].first, "json");
-    EXPECT_EQ(requests[0].formFields[1].second, entrada(true).jsonPainel);
+    EXPECT_EQ(requests[0].formFields[1].second, entrada(true).document);
     EXPECT_EQ(requests[0].header("User-Agent"), "Mozilla/4.0");
 }
 
 TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     SyncRun run(*programa, balloons);
-    SyncEntrada e = entrada(true);
-    e.painelAmostra = true;
+    SyncRequest e = entrada(true);
+    e.documentIsSample = true;
     const SyncSaida saida = run.run(e);
     ASSERT_TRUE(saida.aceito);
     ASSERT_TRUE(saida.jsonPainel.has_value());
@@ -101,11 +101,11 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
     // Feed mode posts the panel as it stands, the sample included: the post
     // is the gate before the feeds, and the panel is never rebuilt there.
-    SyncEntrada feeds = entrada(false);
-    feeds.painelAmostra = true;
+    SyncRequest feeds = entrada(false);
+    feeds.documentIsSample = true;
     ASSERT_TRUE(run.run(feeds).aceito);
     ASSERT_EQ(standin->requests().size(), 2u);
-    EXPECT_EQ(standin->requests()[1].formFields.at(1).second, feeds.jsonPainel);
+    EXPECT_EQ(standin->requests()[1].formFields.at(1).second, feeds.document);
 }
 
 TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
@@ -114,8 +114,8 @@ TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
     Programa semTabelas(Pastas{platform::programFolder(), config.path()}, log, clock);
     semTabelas.iniciar();
     log.clear();
-    SyncEntrada e = entrada(true);
-    e.painelAmostra = true;
+    SyncRequest e = entrada(true);
+    e.documentIsSample = true;
     const SyncSaida saida = SyncRun(semTabelas, balloons).run(e);
     EXPECT_TRUE(saida.executou);
     EXPECT_FALSE(saida.aceito);
@@ -179,9 +179,9 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
         return runs.size() - 1;  // the second run has a failed feed
     });
 
-    SyncEntrada e = entrada(false);
-    e.novoenvio = "https://exemplo/api";
-    e.qualidade = true;
+    SyncRequest e = entrada(false);
+    e.feedsAddress = "https://exemplo/api";
+    e.quality = true;
     SyncSaida saida = run.run(e);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].dataInicio, DateTime::date(2026, 6, 1));
@@ -195,7 +195,7 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
 
     // A failed feed: its lines stay in the panel, and the balloon says so.
-    e.enviarCompleto = true;
+    e.wholeHistory = true;
     balloons.shown.clear();
     log.append("linha do envio que falhou");
     saida = run.run(e);
@@ -229,8 +229,8 @@ TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
 TEST_F(SyncRunTest, AnEmptyDashboardAddressFailsClearly) {
     SyncRun run(*programa, balloons);
     run.setNetworkTest([](const std::string&) { return true; });
-    SyncEntrada e = entrada(true);
-    e.api.clear();
+    SyncRequest e = entrada(true);
+    e.dashboardAddress.clear();
     const SyncSaida saida = run.run(e);
     EXPECT_FALSE(saida.aceito);
     ASSERT_GE(log.lines.size(), 2u);
@@ -250,8 +250,8 @@ TEST_F(SyncRunTest, AnUnknownCharsetIsNamedAtEachRun) {
     SyncRun run(outro, balloons);
     // A run that fails keeps its lines in the panel.
     run.setNetworkTest([](const std::string&) { return true; });
-    SyncEntrada e = entrada(true);
-    e.api.clear();
+    SyncRequest e = entrada(true);
+    e.dashboardAddress.clear();
     for (int vez = 0; vez < 2; ++vez) {
         log.clear();
         run.run(e);
