@@ -7,13 +7,13 @@ namespace corvexa::sync {
 
 FeedMode feedModeOf(Programa& programa) {
     return [&programa](const FeedRun& run) {
-        const feeds::FeedContext context{run.dataInicio,
-                                         run.dataFim,
+        const feeds::FeedContext context{run.from,
+                                         run.to,
                                          run.cnpj,
                                          run.baseAddress,
-                                         run.pagarReceber,
-                                         run.qualidade,
-                                         run.vendasApp,
+                                         run.payablesAndReceivables,
+                                         run.quality,
+                                         run.appSales,
                                          programa.settings().cafile,
                                          {}};
         // One deadline for all of the run's database work: it counts while

@@ -56,20 +56,20 @@ bool SyncRun::insere_dados(const std::string& email, const std::string& json,
     return postDashboard(email, json, address).accepted();
 }
 
-SyncSaida SyncRun::run(const SyncRequest& request) {
+SyncResult SyncRun::run(const SyncRequest& request) {
     // The update task waits for a run that holds it (on the thread that runs).
     const auto marca = platform::SyncRunMark::hold();
-    SyncSaida saida;
+    SyncResult saida;
     if (!m_networkTest(request.dashboardAddress))
         return saida;
-    saida.executou = true;
+    saida.ran = true;
     avisarCharsetDesconhecido();
 
-    saida.dataInicio = request.from.dateOnly();
-    saida.dataFim = request.to.dateOnly();
+    saida.from = request.from.dateOnly();
+    saida.to = request.to.dateOnly();
     if (request.wholeHistory) {
-        saida.dataInicio = DateTime::date(1900, 1, 1);
-        saida.dataFim = DateTime::date(9999, 12, 1);
+        saida.from = DateTime::date(1900, 1, 1);
+        saida.to = DateTime::date(9999, 12, 1);
     }
 
     LogSink& log = m_programa.log();
@@ -82,14 +82,14 @@ SyncSaida SyncRun::run(const SyncRequest& request) {
     if (construirAntes) {
         documento = buildDashboard(m_programa, request.metricOptions);
         if (!documento) {
-            saida.documentoFalhou = true;
+            saida.documentFailed = true;
             return saida;
         }
     }
     const api::PostResult post = postDashboard(
         request.email, construirAntes ? *documento : request.document, request.dashboardAddress);
-    saida.aceito = post.accepted();
-    if (!saida.aceito) {
+    saida.accepted = post.accepted();
+    if (!saida.accepted) {
         if (post.outcome == api::PostResult::Outcome::Refused) {
             log.append("Resposta recusada: " + post.why);
         }
@@ -104,25 +104,25 @@ SyncSaida SyncRun::run(const SyncRequest& request) {
         if (!documento) {
             // The build failed and said why: keep the last good document for
             // the next post and leave the failure lines in view.
-            saida.documentoFalhou = true;
+            saida.documentFailed = true;
             return saida;
         }
-        saida.jsonPainel = std::move(*documento);
+        saida.document = std::move(*documento);
         insereAcerto();
         log.clear();
     } else {
         if (m_feeds) {
-            saida.feedsComFalha =
-                m_feeds(FeedRun{saida.dataInicio, saida.dataFim, m_programa.vCNPJ(),
-                                request.feedsAddress, request.payablesAndReceivables,
-                                request.quality, request.appSales, request.metricOptions});
+            saida.failedFeeds =
+                m_feeds(FeedRun{saida.from, saida.to, m_programa.vCNPJ(), request.feedsAddress,
+                                request.payablesAndReceivables, request.quality, request.appSales,
+                                request.metricOptions});
         }
-        saida.lbDatahora = formatDdMmYyyyHhMmSs(m_programa.clock().now());
-        if (saida.feedsComFalha > 0) {
+        saida.lastFeedRun = formatDdMmYyyyHhMmSs(m_programa.clock().now());
+        if (saida.failedFeeds > 0) {
             // Not a success: the failing feeds' lines stay in view, and the
             // balloon says what was left unsent.
             const std::string aviso =
-                "Sincronização incompleta: " + enviosNaoFeitos(saida.feedsComFalha) + ".";
+                "Sincronização incompleta: " + enviosNaoFeitos(saida.failedFeeds) + ".";
             log.append(aviso);
             m_balloons.show(aviso);
             return saida;

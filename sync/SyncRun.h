@@ -34,27 +34,28 @@ struct SyncRequest {
     metrics::MetricOptions metricOptions;
 };
 
-// What the window shows after the run.
-struct SyncSaida {
-    bool executou = false;                  // false: offline, nothing at all happened
-    bool aceito = false;                    // the dashboard post was accepted
-    bool documentoFalhou = false;           // "Padrao": the document could not be built
-    std::size_t feedsComFalha = 0;          // feeds that failed or were not tried
-    std::optional<std::string> jsonPainel;  // new content of the JSON panel
-    std::optional<std::string> lbDatahora;  // last feed-mode run
-    DateTime dataInicio;
-    DateTime dataFim;
+// What a run did, for whoever asked for it (the window shows it, the
+// command line turns it into its exit status).
+struct SyncResult {
+    bool ran = false;                        // false: offline, nothing at all happened
+    bool accepted = false;                   // the dashboard post was accepted
+    bool documentFailed = false;             // document mode: the document could not be built
+    std::size_t failedFeeds = 0;             // feeds that failed or were not tried
+    std::optional<std::string> document;     // the dashboard document built by this run
+    std::optional<std::string> lastFeedRun;  // when the feed run ended, dd/mm/yyyy hh:mm:ss
+    DateTime from;                           // the days the run sent for
+    DateTime to;
 };
 
 // The window of dates and the company a feed run sends for.
 struct FeedRun {
-    DateTime dataInicio;
-    DateTime dataFim;
+    DateTime from;
+    DateTime to;
     std::string cnpj;
     std::string baseAddress;
-    bool pagarReceber = false;
-    bool qualidade = false;
-    bool vendasApp = false;
+    bool payablesAndReceivables = false;  // the feed groups beyond the fixed ones
+    bool quality = false;
+    bool appSales = false;
     metrics::MetricOptions metricOptions;
 };
 
@@ -74,7 +75,7 @@ public:
     }
     void setFeedMode(FeedMode feeds) { m_feeds = std::move(feeds); }
 
-    SyncSaida run(const SyncRequest& request);
+    SyncResult run(const SyncRequest& request);
 
     // The dashboard form post; true when the reply is exactly "1". A failed
     // request writes the two "Falha ao atualizar JSON - " lines.

@@ -61,15 +61,15 @@ int syncOnce(sync::Programa& programa, bool fullPeriod) {
 
     StderrBalloons balloons;
     sync::SyncRun run(programa, balloons);
-    const sync::SyncSaida saida = run.run(request);
-    if (!saida.executou) {
+    const sync::SyncResult saida = run.run(request);
+    if (!saida.ran) {
         std::fprintf(stderr, "Sem conexão de rede: nada foi enviado.\n");
         return kSaidaRecusada;
     }
-    if (!saida.aceito || saida.documentoFalhou) {
+    if (!saida.accepted || saida.documentFailed) {
         return kSaidaRecusada;
     }
-    return saida.feedsComFalha > 0 ? kSaidaFeedsFalharam : 0;
+    return saida.failedFeeds > 0 ? kSaidaFeedsFalharam : 0;
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ private:
     // Sync runs and the countdown.
     sync::SyncRequest entradaDaExecucao() const;
     void iniciarSync(bool automatica);
-    void terminarSync(const sync::SyncSaida& saida, const std::optional<std::string>& erro,
+    void terminarSync(const sync::SyncResult& saida, const std::optional<std::string>& erro,
                       bool automatica);
     void reiniciarContagem();
     void resetarDatas();

@@ -61,7 +61,7 @@ void Form1Presenter::iniciarSync(bool automatica) {
     mostrarStatus();
     // The run works on a copy of what the window shows now.
     const sync::SyncRequest entrada = entradaDaExecucao();
-    auto saida = std::make_shared<sync::SyncSaida>();
+    auto saida = std::make_shared<sync::SyncResult>();
     sync::Programa* programa = m_programa.get();
     BalloonSink* baloes = m_baloes.get();
     m_trabalho->run(
@@ -75,21 +75,21 @@ void Form1Presenter::iniciarSync(bool automatica) {
          padrao = entrada.documentMode](const std::optional<std::string>& erro) {
             m_status.finished(m_clock.now(),
                               SyncStatus::succeeded(*saida, padrao, erro.has_value()),
-                              erro ? 0 : saida->feedsComFalha);
+                              erro ? 0 : saida->failedFeeds);
             mostrarStatus();
             terminarSync(*saida, erro, automatica);
         });
 }
 
-void Form1Presenter::terminarSync(const sync::SyncSaida& saida,
+void Form1Presenter::terminarSync(const sync::SyncResult& saida,
                                   const std::optional<std::string>& erro, bool automatica) {
-    if (!erro && saida.executou) {
-        m_dataInicio = saida.dataInicio;
-        m_dataFim = saida.dataFim;
-        if (saida.jsonPainel)
-            m_view.definirTexto(Controle::Memo1, *saida.jsonPainel);
-        if (saida.lbDatahora)
-            m_view.definirTexto(Controle::lbDatahora, *saida.lbDatahora);
+    if (!erro && saida.ran) {
+        m_dataInicio = saida.from;
+        m_dataFim = saida.to;
+        if (saida.document)
+            m_view.definirTexto(Controle::Memo1, *saida.document);
+        if (saida.lastFeedRun)
+            m_view.definirTexto(Controle::lbDatahora, *saida.lastFeedRun);
     }
     // Also after a failed run the countdown starts afresh only now, and
     // before any error box: a modal box must not hold the schedule.

@@ -28,9 +28,9 @@ std::string SyncStatus::buttonCaption() const {
     return m_running ? "Sincronizando…" : "Sincronizar com banco web";
 }
 
-bool SyncStatus::succeeded(const sync::SyncSaida& result, bool documentMode, bool error) {
-    return !error && result.executou && result.aceito &&
-           (!documentMode || result.jsonPainel.has_value()) && result.feedsComFalha == 0;
+bool SyncStatus::succeeded(const sync::SyncResult& result, bool documentMode, bool error) {
+    return !error && result.ran && result.accepted &&
+           (!documentMode || result.document.has_value()) && result.failedFeeds == 0;
 }
 
 }  // namespace corvexa::shell

@@ -7,7 +7,7 @@
 #include "core/DateTime.h"
 
 namespace corvexa::sync {
-struct SyncSaida;
+struct SyncResult;
 }  // namespace corvexa::sync
 
 namespace corvexa::shell {
@@ -36,7 +36,7 @@ public:
     // Whether a run's outcome counts as a sync that worked: the network was
     // there, the post was accepted and, in "Padrao" mode, the document built;
     // in feed mode, every feed was sent and accepted.
-    static bool succeeded(const sync::SyncSaida& result, bool documentMode, bool error);
+    static bool succeeded(const sync::SyncResult& result, bool documentMode, bool error);
 
 private:
     struct LastRun {

@@ -59,8 +59,8 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
     entrada.documentMode = true;
     entrada.metricOptions.sincVendas = true;
     log.lines.clear();
-    const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
-    EXPECT_FALSE(falha.jsonPainel.has_value());
+    const SyncResult falha = SyncRun(programa, balloons).run(entrada);
+    EXPECT_FALSE(falha.document.has_value());
     EXPECT_TRUE(hasLineContaining(log.lines, "Falha ao Criar JSON - "));
     EXPECT_TRUE(hasLineContaining(log.lines, unanswered));
 
@@ -73,8 +73,8 @@ TEST(ConnectFreezeRun, StartUpRunAndCheckEndWhenTheServerFreezesDuringTheAttach)
     server.thaw();
 
     log.lines.clear();
-    const SyncSaida seguinte = SyncRun(programa, balloons).run(entrada);
-    EXPECT_TRUE(seguinte.jsonPainel.has_value());
+    const SyncResult seguinte = SyncRun(programa, balloons).run(entrada);
+    EXPECT_TRUE(seguinte.document.has_value());
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     database.reset();
 }

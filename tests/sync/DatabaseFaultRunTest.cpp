@@ -63,9 +63,9 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
         entrada.metricOptions.sincVendas = true;
 
         c.lose(server);
-        const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
-        EXPECT_TRUE(falha.aceito);
-        EXPECT_FALSE(falha.jsonPainel.has_value());
+        const SyncResult falha = SyncRun(programa, balloons).run(entrada);
+        EXPECT_TRUE(falha.accepted);
+        EXPECT_FALSE(falha.document.has_value());
         EXPECT_TRUE(hasLineStartingWith(log.lines, "Falha ao Criar JSON - "));
         EXPECT_EQ(hasLineStartingWith(log.lines, "O banco de dados não respondeu em 2 s"),
                   c.deadlineLines);
@@ -74,8 +74,8 @@ TEST(DatabaseFaultRun, ALostOrFrozenServerEndsTheRunAndTheNextOneWorks) {
 
         c.restore(server);
         log.lines.clear();
-        const SyncSaida seguinte = SyncRun(programa, balloons).run(entrada);
-        EXPECT_TRUE(seguinte.jsonPainel.has_value());
+        const SyncResult seguinte = SyncRun(programa, balloons).run(entrada);
+        EXPECT_TRUE(seguinte.document.has_value());
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     }
 }
@@ -136,9 +136,9 @@ TEST(DatabaseFaultRun, InFeedModeALostOrFrozenDatabaseStopsTheRemainingFeeds) {
         entrada.payablesAndReceivables = entrada.quality = entrada.appSales = true;
 
         c.lose(server);
-        const SyncSaida falha = SyncRun(programa, balloons).run(entrada);
-        EXPECT_TRUE(falha.aceito);
-        EXPECT_EQ(falha.feedsComFalha, 11u);
+        const SyncResult falha = SyncRun(programa, balloons).run(entrada);
+        EXPECT_TRUE(falha.accepted);
+        EXPECT_EQ(falha.failedFeeds, 11u);
         EXPECT_GE(linesContaining(log.lines, c.notTried), 10u);
         EXPECT_EQ(linesContaining(log.lines, "não enviado: "),
                   linesContaining(log.lines, c.notTried));
@@ -148,8 +148,8 @@ TEST(DatabaseFaultRun, InFeedModeALostOrFrozenDatabaseStopsTheRemainingFeeds) {
 
         c.restore(server);
         log.lines.clear();
-        const SyncSaida seguinte = SyncRun(programa, balloons).run(entrada);
-        EXPECT_EQ(seguinte.feedsComFalha, 0u);
+        const SyncResult seguinte = SyncRun(programa, balloons).run(entrada);
+        EXPECT_EQ(seguinte.failedFeeds, 0u);
         EXPECT_EQ(linesContaining(log.lines, "não enviado: "), 0u);
     }
 }

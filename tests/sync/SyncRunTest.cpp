@@ -65,12 +65,12 @@ protected:
 TEST_F(SyncRunTest, AcceptedPostInPadraoModeRebuildsTheDocumentAndClearsTheLog) {
     SyncRun run(*programa, balloons);
     log.append("linha anterior");
-    const SyncSaida saida = run.run(entrada(true));
-    EXPECT_TRUE(saida.executou);
-    EXPECT_TRUE(saida.aceito);
-    ASSERT_TRUE(saida.jsonPainel.has_value());
-    EXPECT_EQ(saida.jsonPainel->substr(0, 4), "   {");
-    EXPECT_NE(saida.jsonPainel->find("\"concluidas\": {"), std::string::npos);
+    const SyncResult saida = run.run(entrada(true));
+    EXPECT_TRUE(saida.ran);
+    EXPECT_TRUE(saida.accepted);
+    ASSERT_TRUE(saida.document.has_value());
+    EXPECT_EQ(saida.document->substr(0, 4), "   {");
+    EXPECT_NE(saida.document->find("\"concluidas\": {"), std::string::npos);
     EXPECT_TRUE(log.lines.empty()) << "a successful run clears the panel";
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
 
@@ -90,12 +90,12 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     SyncRun run(*programa, balloons);
     SyncRequest e = entrada(true);
     e.documentIsSample = true;
-    const SyncSaida saida = run.run(e);
-    ASSERT_TRUE(saida.aceito);
-    ASSERT_TRUE(saida.jsonPainel.has_value());
+    const SyncResult saida = run.run(e);
+    ASSERT_TRUE(saida.accepted);
+    ASSERT_TRUE(saida.document.has_value());
     const auto requests = standin->requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].formFields.at(1).second, *saida.jsonPainel);
+    EXPECT_EQ(requests[0].formFields.at(1).second, *saida.document);
     EXPECT_EQ(requests[0].formFields.at(1).second.find("amostra"), std::string::npos);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
@@ -103,7 +103,7 @@ TEST_F(SyncRunTest, TheUntouchedSampleIsNeverPostedTheBuiltDocumentIs) {
     // is the gate before the feeds, and the panel is never rebuilt there.
     SyncRequest feeds = entrada(false);
     feeds.documentIsSample = true;
-    ASSERT_TRUE(run.run(feeds).aceito);
+    ASSERT_TRUE(run.run(feeds).accepted);
     ASSERT_EQ(standin->requests().size(), 2u);
     EXPECT_EQ(standin->requests()[1].formFields.at(1).second, feeds.document);
 }
@@ -116,10 +116,10 @@ TEST_F(SyncRunTest, TheSampleWithAFailedBuildPostsNothing) {
     log.clear();
     SyncRequest e = entrada(true);
     e.documentIsSample = true;
-    const SyncSaida saida = SyncRun(semTabelas, balloons).run(e);
-    EXPECT_TRUE(saida.executou);
-    EXPECT_FALSE(saida.aceito);
-    EXPECT_FALSE(saida.jsonPainel);
+    const SyncResult saida = SyncRun(semTabelas, balloons).run(e);
+    EXPECT_TRUE(saida.ran);
+    EXPECT_FALSE(saida.accepted);
+    EXPECT_FALSE(saida.document);
     EXPECT_TRUE(standin->requests().empty());
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines[0], "Falha ao Criar JSON - 15/06/2026 10:15:00");
@@ -149,10 +149,10 @@ TEST_F(SyncRunTest, RefusedOrFailedPostsStopTheRunWithTheirLines) {
         log.clear();
         balloons.shown.clear();
         SyncRun run(*programa, balloons);
-        const SyncSaida saida = run.run(entrada(true));
-        EXPECT_TRUE(saida.executou) << c.what;
-        EXPECT_FALSE(saida.aceito) << c.what;
-        EXPECT_FALSE(saida.jsonPainel) << c.what;
+        const SyncResult saida = run.run(entrada(true));
+        EXPECT_TRUE(saida.ran) << c.what;
+        EXPECT_FALSE(saida.accepted) << c.what;
+        EXPECT_FALSE(saida.document) << c.what;
         std::vector<std::string> expected = c.firstLines;
         expected.insert(expected.end(), {"Erro ao enviar os dados.", "15/06/2026 - 10:15:00", ""});
         EXPECT_EQ(log.lines, expected) << c.what;
@@ -164,8 +164,8 @@ TEST_F(SyncRunTest, OfflineRunLeavesNoTrace) {
     SyncRun run(*programa, balloons);
     run.setNetworkTest([](const std::string&) { return false; });
     log.append("fica");
-    const SyncSaida saida = run.run(entrada(true));
-    EXPECT_FALSE(saida.executou);
+    const SyncResult saida = run.run(entrada(true));
+    EXPECT_FALSE(saida.ran);
     EXPECT_EQ(log.lines, std::vector<std::string>{"fica"});
     EXPECT_TRUE(balloons.shown.empty());
     EXPECT_TRUE(standin->requests().empty());
@@ -182,16 +182,16 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     SyncRequest e = entrada(false);
     e.feedsAddress = "https://exemplo/api";
     e.quality = true;
-    SyncSaida saida = run.run(e);
+    SyncResult saida = run.run(e);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].dataInicio, DateTime::date(2026, 6, 1));
-    EXPECT_EQ(runs[0].dataFim, DateTime::date(2026, 6, 15));
+    EXPECT_EQ(runs[0].from, DateTime::date(2026, 6, 1));
+    EXPECT_EQ(runs[0].to, DateTime::date(2026, 6, 15));
     EXPECT_EQ(runs[0].cnpj, "12345678000190");
     EXPECT_EQ(runs[0].baseAddress, "https://exemplo/api");
-    EXPECT_TRUE(runs[0].qualidade);
-    EXPECT_EQ(saida.lbDatahora, "15/06/2026 10:15:00");
-    EXPECT_EQ(saida.feedsComFalha, 0u);
-    EXPECT_FALSE(saida.jsonPainel) << "feed mode never rebuilds the panel";
+    EXPECT_TRUE(runs[0].quality);
+    EXPECT_EQ(saida.lastFeedRun, "15/06/2026 10:15:00");
+    EXPECT_EQ(saida.failedFeeds, 0u);
+    EXPECT_FALSE(saida.document) << "feed mode never rebuilds the panel";
     EXPECT_EQ(balloons.shown, std::vector<std::string>{"Nova sincronização :)"});
 
     // A failed feed: its lines stay in the panel, and the balloon says so.
@@ -199,15 +199,15 @@ TEST_F(SyncRunTest, FeedModeGetsTheDateWindowAndSetsTheLastRunLabel) {
     balloons.shown.clear();
     log.append("linha do envio que falhou");
     saida = run.run(e);
-    EXPECT_EQ(saida.feedsComFalha, 1u);
+    EXPECT_EQ(saida.failedFeeds, 1u);
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"linha do envio que falhou",
                                         "Sincronização incompleta: 1 envio não feito."}));
     EXPECT_EQ(balloons.shown,
               std::vector<std::string>{"Sincronização incompleta: 1 envio não feito."});
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1].dataInicio, DateTime::date(1900, 1, 1));
-    EXPECT_EQ(runs[1].dataFim, DateTime::date(9999, 12, 1));
+    EXPECT_EQ(runs[1].from, DateTime::date(1900, 1, 1));
+    EXPECT_EQ(runs[1].to, DateTime::date(9999, 12, 1));
 }
 
 TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
@@ -217,10 +217,10 @@ TEST_F(SyncRunTest, AFailedDocumentKeepsThePanelAndItsFailureLines) {
     semTabelas.iniciar();
     log.clear();
     SyncRun run(semTabelas, balloons);
-    const SyncSaida saida = run.run(entrada(true));
-    EXPECT_TRUE(saida.aceito);
-    EXPECT_TRUE(saida.documentoFalhou);
-    EXPECT_FALSE(saida.jsonPainel) << "the next post must not send an empty document";
+    const SyncResult saida = run.run(entrada(true));
+    EXPECT_TRUE(saida.accepted);
+    EXPECT_TRUE(saida.documentFailed);
+    EXPECT_FALSE(saida.document) << "the next post must not send an empty document";
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0], "Falha ao Criar JSON - 15/06/2026 10:15:00");
     EXPECT_TRUE(balloons.shown.empty());
@@ -231,8 +231,8 @@ TEST_F(SyncRunTest, AnEmptyDashboardAddressFailsClearly) {
     run.setNetworkTest([](const std::string&) { return true; });
     SyncRequest e = entrada(true);
     e.dashboardAddress.clear();
-    const SyncSaida saida = run.run(e);
-    EXPECT_FALSE(saida.aceito);
+    const SyncResult saida = run.run(e);
+    EXPECT_FALSE(saida.accepted);
     ASSERT_GE(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].rfind("Falha ao atualizar JSON - ", 0), 0u);
     EXPECT_EQ(log.lines[1].rfind("Endere\xC3\xA7o n\xC3\xA3o configurado", 0), 0u) << log.lines[1];

@@ -46,17 +46,17 @@ TEST(SyncStatus, FollowsTheRunsFromReadyThroughSyncingToTheLastOutcome) {
 
 TEST(SyncStatus, OnlyAnAcceptedPostWithItsDocumentIsASuccess) {
     const auto saida = [](bool executou, bool aceito, bool documento, std::size_t feeds = 0) {
-        sync::SyncSaida s;
-        s.executou = executou;
-        s.aceito = aceito;
-        s.feedsComFalha = feeds;
+        sync::SyncResult s;
+        s.ran = executou;
+        s.accepted = aceito;
+        s.failedFeeds = feeds;
         if (documento)
-            s.jsonPainel = "{}";
+            s.document = "{}";
         return s;
     };
     const struct {
         const char* what;
-        sync::SyncSaida saida;
+        sync::SyncResult saida;
         bool padrao;
         bool erro;
         bool sucesso;
