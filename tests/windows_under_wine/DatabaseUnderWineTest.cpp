@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using standin::Reply;
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -286,11 +287,16 @@ TEST_F(DatabaseUnderWine, ALostOrFrozenServerEndsTheBuildAsOnLinux) {
             const auto end = program->waitFor(120000);
             ASSERT_TRUE(end.has_value()) << "the program did not end";
             EXPECT_EQ(*end, 1);
-            // The failed build says so; a frozen server, in its time.
+            // The failed build says so; a frozen server, in its time: the
+            // attach given up at start-up (naming the server), which the
+            // build does not wait for again, or the run's deadline.
             const std::string err = program->err();
             EXPECT_THAT(err, HasSubstr("Falha ao Criar JSON"));
             if (!killed) {
-                EXPECT_THAT(err, HasSubstr("O banco de dados n\xC3\xA3o respondeu em 2 s"));
+                EXPECT_THAT(
+                    err, AnyOf(HasSubstr("O banco de dados n\xC3\xA3o respondeu em 2 s"),
+                               HasSubstr(database->path().filename().string() +
+                                         " n\xC3\xA3o respondeu \xC3\xA0 conex\xC3\xA3o em 2 s")));
             }
             if (killed)
                 server.start();

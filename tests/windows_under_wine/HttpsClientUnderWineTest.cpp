@@ -136,14 +136,15 @@ TEST_F(WinHttpClientTest, RedirectsAreFollowedOnlyWhenAskedAtMostFiveAndOnlyToHt
     standin().setReply("/loop", Reply::redirect("/loop", 307));
     standin().clearRequests();
     EXPECT_THAT(trustedPost(url("/loop"), {"--follow"}).error(),
-                HasSubstr("Maximum (5) redirects"));
+                HasSubstr("mais de 5 redirecionamentos"));
     EXPECT_EQ(standin().requests().size(), 6u);
 
     standin().setReply(
         "/plain",
         Reply::redirect("http://localhost:" + std::to_string(standin().port()) + "/final"));
     standin().clearRequests();
-    EXPECT_THAT(trustedPost(url("/plain"), {"--follow"}).error(), HasSubstr("só endereços https://"));
+    EXPECT_THAT(trustedPost(url("/plain"), {"--follow"}).error(),
+                HasSubstr("só endereços https://"));
     EXPECT_EQ(standin().requests().size(), 1u);
 
     // A POST is repeated only as it was, to the same server: never as a GET.
