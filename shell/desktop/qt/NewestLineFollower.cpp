@@ -6,7 +6,8 @@
 
 namespace corvexa::shell {
 
-NewestLineFollower::NewestLineFollower(QPlainTextEdit& panel) : QObject(&panel), m_panel(panel) {
+NewestLineFollower::NewestLineFollower(QPlainTextEdit& panel)
+    : QObject(&panel), m_panel(panel), m_viewport(panel.viewport()) {
     QScrollBar* bar = m_panel.verticalScrollBar();
     // The wheel and the scroll bar's own parts; the slider already stands
     // where the action puts it.
@@ -20,7 +21,7 @@ NewestLineFollower::NewestLineFollower(QPlainTextEdit& panel) : QObject(&panel),
             QMetaObject::invokeMethod(this, &NewestLineFollower::showEnd, Qt::QueuedConnection);
     });
     m_panel.installEventFilter(this);
-    m_panel.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void NewestLineFollower::changed() {
@@ -31,8 +32,10 @@ bool NewestLineFollower::eventFilter(QObject* watched, QEvent* event) {
     // A key (PageUp, Ctrl+End) or a selection dragged past the edge moved
     // the view: whether it ended at the end says whether to follow.
     const bool byKey = watched == &m_panel && event->type() == QEvent::KeyRelease;
-    const bool byMouse =
-        watched == m_panel.viewport() && event->type() == QEvent::MouseButtonRelease;
+    // Only addresses are compared: while the panel is destroyed its
+    // viewport still sends events here, and the panel is no longer a
+    // scroll area to ask for it.
+    const bool byMouse = watched == m_viewport && event->type() == QEvent::MouseButtonRelease;
     if (byKey || byMouse)
         m_following = atEnd();
     return false;

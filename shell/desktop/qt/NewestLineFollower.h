@@ -27,6 +27,7 @@ private:
     void showEnd();
 
     QPlainTextEdit& m_panel;
+    QObject* m_viewport;  // the panel's, where the mouse lands
     bool m_following = true;
 };
 
