@@ -7,11 +7,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
+#include "core/SystemErrorText.h"
 #include "platform/Platform.h"
 
 namespace corvexa::platform {
@@ -56,8 +57,10 @@ std::string quotedExecArgument(const std::string& argument) {
     return value;
 }
 
+// "A entrada <file> não pôde ser gravada: sem permissão (Permission denied)"
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int error) {
-    throw std::runtime_error(what + " " + file.string() + ": " + std::strerror(error));
+    throw std::runtime_error("A entrada " + file.string() + " " + what + ": " +
+                             systemErrorText(std::error_code(error, std::generic_category())));
 }
 
 // Written beside the target and renamed over it, so a reader never sees half a file.
@@ -65,11 +68,11 @@ void writeAtomically(const std::filesystem::path& file, const std::string& text)
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
-        fail("Cannot create the folder of", file, error.value());
+        fail("não pôde ser gravada, a sua pasta não pôde ser criada", file, error.value());
     std::string temporary = file.string() + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        fail("Cannot write", file, errno);
+        fail("não pôde ser gravada", file, errno);
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = write(fd, text.data() + written, text.size() - written);
@@ -79,7 +82,7 @@ void writeAtomically(const std::filesystem::path& file, const std::string& text)
             const int cause = n < 0 ? errno : EIO;
             close(fd);
             unlink(temporary.c_str());
-            fail("Cannot write", file, cause);
+            fail("não pôde ser gravada", file, cause);
         }
         written += static_cast<std::size_t>(n);
     }
@@ -89,13 +92,13 @@ void writeAtomically(const std::filesystem::path& file, const std::string& text)
         const int cause = errno;
         close(fd);
         unlink(temporary.c_str());
-        fail("Cannot write", file, cause);
+        fail("não pôde ser gravada", file, cause);
     }
     close(fd);
     if (rename(temporary.c_str(), file.c_str()) != 0) {
         const int cause = errno;
         unlink(temporary.c_str());
-        fail("Cannot write", file, cause);
+        fail("não pôde ser gravada", file, cause);
     }
 }
 
@@ -131,7 +134,7 @@ void applyAutostartEntry(bool wanted, const std::filesystem::path& file,
         return;
     }
     if (unlink(file.c_str()) != 0 && errno != ENOENT)
-        fail("Cannot remove", file, errno);
+        fail("não pôde ser apagada", file, errno);
 }
 
 bool refreshAutostartEntry(const std::filesystem::path& file,

@@ -5,9 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+#include <system_error>
 
+#include "core/SystemErrorText.h"
 #include "platform/Platform.h"
 
 namespace corvexa::platform {
@@ -76,16 +77,16 @@ std::unique_ptr<SingleInstanceLock> SingleInstanceLock::acquire(const std::strin
     if (fd < 0) {
         if (errno == ELOOP)
             return say("há um link no lugar da trava " + file.string());
-        return say("a trava " + file.string() + " não pôde ser criada (" + std::strerror(errno) +
-                   ")");
+        return say("a trava " + file.string() + " não pôde ser criada: " +
+                   systemErrorText(std::error_code(errno, std::generic_category())));
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close(fd);
         if (error == EWOULDBLOCK)
             return nullptr;  // another copy runs
-        return say("a trava " + file.string() + " não pôde ser travada (" + std::strerror(error) +
-                   ")");
+        return say("a trava " + file.string() + " não pôde ser travada: " +
+                   systemErrorText(std::error_code(error, std::generic_category())));
     }
     return std::unique_ptr<SingleInstanceLock>(new SingleInstanceLock(fd));
 }

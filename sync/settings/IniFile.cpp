@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/FailureText.h"
+#include "core/SystemErrorText.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -67,7 +68,7 @@ std::string pathText(const fs::path& path) {
 
 [[noreturn]] void failSave(const fs::path& file, const std::string& step, std::error_code error) {
     throw std::runtime_error(failureText(FailureKind::SettingsNotSaved, aboutFile(pathText(file)),
-                                         step + ": " + error.message()));
+                                         step + ": " + systemErrorText(error)));
 }
 
 [[noreturn]] void failReadOnly(const fs::path& file) {
@@ -86,12 +87,12 @@ void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
     // sure nothing planted at that name (a hard link to another file) is
     // written through, by an administrator's installer for one.
     if (!::DeleteFileW(temp.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-        failSave(file, "cannot remove the old " + pathText(temp), lastError());
+        failSave(file, "a cópia antiga " + pathText(temp) + " não pôde ser apagada", lastError());
     }
     HANDLE handle = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        failSave(file, "cannot create " + pathText(temp), lastError());
+        failSave(file, "a cópia nova " + pathText(temp) + " não pôde ser criada", lastError());
     }
     auto abandon = [&](const std::string& step) {
         const std::error_code error = lastError();
@@ -103,23 +104,23 @@ void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
         const DWORD chunk = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
-            abandon("cannot write " + pathText(temp));
+            abandon("a cópia nova " + pathText(temp) + " não pôde ser gravada");
         }
         bytes.remove_prefix(written);
     }
     if (!::FlushFileBuffers(handle)) {
-        abandon("cannot flush " + pathText(temp));
+        abandon("a cópia nova " + pathText(temp) + " não pôde ir para o disco");
     }
     if (!::CloseHandle(handle)) {
         const std::error_code error = lastError();
         ::DeleteFileW(temp.c_str());
-        failSave(file, "cannot close " + pathText(temp), error);
+        failSave(file, "a cópia nova " + pathText(temp) + " não pôde ser fechada", error);
     }
     if (!::MoveFileExW(temp.c_str(), file.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const std::error_code error = lastError();
         ::DeleteFileW(temp.c_str());
-        failSave(file, "cannot replace it with " + pathText(temp), error);
+        failSave(file, "o arquivo não pôde ser trocado pela cópia nova " + pathText(temp), error);
     }
 }
 
@@ -141,11 +142,11 @@ void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
     // A leftover of an interrupted save is replaced; O_EXCL then makes sure
     // nothing planted at that name (a link) is written through.
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-        failSave(file, "cannot remove the old " + pathText(temp), lastError());
+        failSave(file, "a cópia antiga " + pathText(temp) + " não pôde ser apagada", lastError());
     }
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        failSave(file, "cannot create " + pathText(temp), lastError());
+        failSave(file, "a cópia nova " + pathText(temp) + " não pôde ser criada", lastError());
     }
     auto abandon = [&](const std::string& step) {
         const std::error_code error = lastError();
@@ -169,22 +170,22 @@ void replaceFileAtomically(const fs::path& file, std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            abandon("cannot write " + pathText(temp));
+            abandon("a cópia nova " + pathText(temp) + " não pôde ser gravada");
         }
         bytes.remove_prefix(size_t(written));
     }
     if (::fsync(fd) != 0) {
-        abandon("cannot flush " + pathText(temp));
+        abandon("a cópia nova " + pathText(temp) + " não pôde ir para o disco");
     }
     if (::close(fd) != 0) {
         const std::error_code error = lastError();
         ::unlink(temp.c_str());
-        failSave(file, "cannot close " + pathText(temp), error);
+        failSave(file, "a cópia nova " + pathText(temp) + " não pôde ser fechada", error);
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         const std::error_code error = lastError();
         ::unlink(temp.c_str());
-        failSave(file, "cannot replace it with " + pathText(temp), error);
+        failSave(file, "o arquivo não pôde ser trocado pela cópia nova " + pathText(temp), error);
     }
     // Make the rename itself durable; the new content is already in place,
     // so a failure here is not worth reporting.

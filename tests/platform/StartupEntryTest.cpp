@@ -131,8 +131,12 @@ TEST_F(StartupEntryTest, UnwritableFolderThrowsWithTheReason) {
         platform::applyStartupEntry(true);
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("Corvexa.desktop"), std::string::npos)
-            << error.what();
+        const std::string what = error.what();
+        EXPECT_NE(what.find("Corvexa.desktop"), std::string::npos) << what;
+        // The operator reads the reason in Portuguese, the system's text beside it.
+        EXPECT_EQ(what.rfind("A entrada ", 0), 0u) << what;
+        EXPECT_NE(what.find(" não pôde ser gravada"), std::string::npos) << what;
+        EXPECT_EQ(what.back(), ')') << what;
     }
     chmod((config.path() / "autostart").c_str(), 0700);
 }

@@ -284,8 +284,11 @@ TEST(IniFileSave, FailureThrowsWithPathAndReasonAndKeepsTheOldFile) {
         const std::string message = error.what();
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
 #ifndef _WIN32
+        // In Portuguese, the system's own text kept beside it.
         const std::string reason = std::generic_category().message(EISDIR);
-        EXPECT_NE(message.find(reason), std::string::npos) << message;
+        EXPECT_NE(message.find("não pôde ser apagada: é uma pasta (" + reason + ")"),
+                  std::string::npos)
+            << message;
 #endif
     }
     EXPECT_EQ(readFileBytes(file), old);
