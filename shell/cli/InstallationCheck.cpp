@@ -62,6 +62,7 @@ constexpr ChaveConhecida kAppIni[] = {
     {"instalacao", "senha_cadastro", Valor::Texto},
     {"instalacao", "senha_banco", Valor::Texto},
     {"instalacao", "atualizacao", Valor::Endereco},
+    {"instalacao", "atualizacao_cafile", Valor::Texto},
 };
 
 constexpr const char* kInstalacao = "instalacao";

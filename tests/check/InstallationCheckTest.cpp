@@ -172,7 +172,9 @@ TEST_F(InstallationCheckTest, InstallationValuesAreCheckedInTheProgramFolderOnly
     } cases[] = {
         {nullptr, "PROBLEMA: app.ini de instalação: " + instalacao.string() +
                       " não existe; sem código de acesso nem senha do banco"},
-        {"[instalacao]\ncodigo_acesso=1\natualizacao=http://atualiza.exemplo/m\n",
+        // The update server's own authority is a known key: the address is the one problem.
+        {"[instalacao]\ncodigo_acesso=1\natualizacao=http://atualiza.exemplo/m\n"
+         "atualizacao_cafile=/opt/corvexa/atualiza-ca.pem\n",
          "PROBLEMA: app.ini de instalação: valor inválido [instalacao] "
          "atualizacao=http://atualiza.exemplo/m"},
     };
