@@ -246,8 +246,14 @@ Section "Corvexa"
       !insertmacro LogLine "Aviso: o grupo Usuários não recebeu permissão de alteração em $Data (icacls: $0)."
     ${EndIf}
   ${EndIf}
+  ; Not in the details list: the installer's arguments may hold /PASS=.
+  SetDetailsPrint none
   ExecWait `"$PLUGINSDIR\${HELPER_NAME}" write "$Log" "$Data" "$INSTDIR\resources\app.ini" "$PLUGINSDIR\app.ini" $Params` $0
-  ${If} $0 != 0
+  SetDetailsPrint lastused
+  ${If} $0 == 3
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$Data é um link para outro lugar: as configurações não foram gravadas." /SD IDOK
+    SetErrorLevel 1
+  ${ElseIf} $0 != 0
     MessageBox MB_OK|MB_ICONEXCLAMATION "As configurações não foram gravadas; veja $Log." /SD IDOK
     SetErrorLevel 1
   ${EndIf}

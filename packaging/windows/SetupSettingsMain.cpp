@@ -231,8 +231,13 @@ int run(const std::vector<std::string>& args) {
         return 0;
     }
     // The settings folder turned into a link to elsewhere by someone who may
-    // change it: nothing is written there with the installer's rights.
+    // change it: nothing is written there with the installer's rights. Asked
+    // again right before the write: the folder may have changed since.
     if (mode == "check" && isReparsePoint(corvexa::pathFromUtf8(logFile).parent_path().wstring()))
+        return 3;
+    // (The log lies in that folder: the installer's own box says it.)
+    if (mode == "write" && args.size() > 2 &&
+        isReparsePoint(corvexa::pathFromUtf8(args[2]).wstring()))
         return 3;
     const std::size_t first = mode == "write" ? 5 : 3;  // the installer's own arguments
     if (args.size() < first)
