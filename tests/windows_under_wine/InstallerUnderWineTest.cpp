@@ -406,15 +406,22 @@ TEST_F(InstallerTest, ASignedBuildVerifiesAndAFileChangedAfterSigningDoesNot) {
         0)
         << readFileBytes(keys / "log");
 
+    // Built over the checks' own build folder (the compiler's work is done),
+    // with their update key: the programs the later checks run stay as they were.
+    const fs::path checksBuild = windowsPrograms().parent_path();
+    const std::string programBefore = readFileBytes(windowsPrograms() / "corvexa.exe");
     const fs::path dist = scratch() / "dist";
     const int built = std::system(
-        ("CORVEXA_WINDOWS_BUILD_DIR='" + windowsPrograms().parent_path().string() +
-         "' CORVEXA_WINDOWS_DIST_DIR='" + dist.string() + "' CORVEXA_SIGN_PASSWORD_FILE=" + quoted +
+        ("CORVEXA_WINDOWS_BUILD_DIR='" + checksBuild.string() + "' CORVEXA_UPDATE_PUBLIC_KEY='" +
+         (checksBuild / "update-test-key.pub.pem").string() + "' CORVEXA_WINDOWS_DIST_DIR='" +
+         dist.string() + "' CORVEXA_SIGN_PASSWORD_FILE=" + quoted +
          "/senha '" CORVEXA_SOURCE_DIR "/scripts/build-windows' --sign " + quoted + "/sign.pfx >" +
          quoted + "/build.log 2>&1")
             .c_str());
     const std::string buildLog = readFileBytes(keys / "build.log");
     ASSERT_EQ(built, 0) << buildLog;
+    EXPECT_TRUE(readFileBytes(windowsPrograms() / "corvexa.exe") == programBefore)
+        << "the signed build changed the program the other checks run";
     EXPECT_THAT(buildLog, Not(HasSubstr("Senha de teste")));
     auto verifies = [&](const fs::path& file) {
         return std::system(("osslsigncode verify -CAfile " + quoted + "/ca.pem -in '" +
