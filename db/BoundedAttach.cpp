@@ -49,12 +49,17 @@ void endAtOnceWhileAttaching(int status, void*) {
 // A process that ends, however it ends, while an attach it gave up still
 // runs must not run its exit handlers: the client library's own waits on
 // the frozen server for good, and the others destroy what the attach's
-// thread is still using inside the library. Registered at each give-up, so
-// it runs before the handlers and destructors of everything made until then.
+// thread is still using inside the library. Registered again at a give-up,
+// so it runs before the handlers and destructors of everything made until
+// then. A program left running against a frozen server stops adding entries
+// after a few: the objects the guard must outrun are made in its first runs.
 // (Windows: every way out of the program takes std::_Exit itself.)
 void guardTheProcessExit() {
 #ifdef __GLIBC__
-    on_exit(endAtOnceWhileAttaching, nullptr);
+    constexpr int kMostRegistrations = 16;
+    static std::atomic<int> registered{0};
+    if (registered.fetch_add(1) < kMostRegistrations)
+        on_exit(endAtOnceWhileAttaching, nullptr);
 #endif
 }
 
