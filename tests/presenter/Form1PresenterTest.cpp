@@ -317,11 +317,11 @@ TEST_F(Form1PresenterTest, RulesAsTheViewSeesThem) {
         std::string config;  // app.ini's [config] lines beside cafile and api
         Reply resposta;
         std::function<void(Form1Presenter&)> acao;
-        Passos passos;                                // what the view shows, in order
-        std::size_t pedidos = 0;                      // posts the stand-in received
-        bool somenteLeitura = false;                  // app.ini cannot be saved
-        bool simAoReiniciar = false;                  // the answer to DESLIGAR's question
-        std::function<void(Form1Presenter&)> depois;  // a row's own checks
+        Passos passos;                                  // what the view shows, in order
+        std::size_t pedidos = 0;                        // posts the stand-in received
+        bool somenteLeitura = false;                    // app.ini cannot be saved
+        bool simAoReiniciar = false;                    // the answer to DESLIGAR's question
+        std::function<void(Form1Presenter&)> depois{};  // a row's own checks
     };
     const auto clicar = [](Form1Presenter& p) { p.cxBtn_syncClick(); };
     const Passos sincronizou = {"ocupado", "estado Sincronizando", "balão Nova sincronização :)",
