@@ -1,5 +1,6 @@
 #include "feeds/FeedBody.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -42,12 +43,18 @@ void FeedBody::moveToFile() {
 void FeedBody::append(std::string& bytes) {
     m_size += bytes.size();
     if (!inFile()) {
-        m_memory += bytes;
-        bytes.clear();
-        if (m_memory.size() <= kKeptInMemory)
+        const std::size_t needed = m_memory.size() + bytes.size();
+        if (needed <= kKeptInMemory) {
+            // Room in few steps, up to the limit: doubling from small copied
+            // the body again at every step, into fresh pages each time (a
+            // fifth of a 1 MB feed's CPU).
+            if (needed > m_memory.capacity())
+                m_memory.reserve(std::min(kKeptInMemory, 4 * needed));
+            m_memory += bytes;
+            bytes.clear();
             return;
+        }
         moveToFile();
-        return;
     }
     m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.clear();
